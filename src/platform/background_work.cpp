@@ -1,0 +1,73 @@
+#include "platform/background_work.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace platform {
+
+BackgroundWork::BackgroundWork(unsigned threads) {
+  threads = std::max(1u, threads);
+  threads_.reserve(threads);
+  for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+}
+
+BackgroundWork::~BackgroundWork() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (auto& thread : threads_) thread.join();
+}
+
+BackgroundWork& BackgroundWork::shared() {
+  static BackgroundWork* const pool =
+      std::make_unique<BackgroundWork>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u))
+          .release();
+  return *pool;
+}
+
+void BackgroundWork::post(std::function<void()> work) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(work));
+  }
+  changed_.notify_all();
+}
+
+CancellationToken BackgroundWork::start(std::function<void(const CancellationToken&)> work) {
+  CancellationToken token;
+  post([token, work = std::move(work)] {
+    if (!token.isCancelled()) work(token);
+  });
+  return token;
+}
+
+bool BackgroundWork::idle() const {
+  std::lock_guard lock(mutex_);
+  return queue_.empty() && running_ == 0;
+}
+
+bool BackgroundWork::waitUntilIdle(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [this] { return queue_.empty() && running_ == 0; });
+}
+
+void BackgroundWork::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // stopping and drained
+    std::function<void()> work = std::move(queue_.front());
+    queue_.pop_front();
+    ++running_;
+    lock.unlock();
+    work();
+    work = nullptr;  // release captures before reporting idle
+    lock.lock();
+    --running_;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace platform

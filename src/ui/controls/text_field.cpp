@@ -1,0 +1,261 @@
+#include <algorithm>
+#include <cmath>
+
+#include "ui/controls/text_editing.h"
+#include "ui/layout/element.h"
+#include "ui/runtime/build_context.h"
+#include "ui/runtime/painter.h"
+#include "ui/runtime/runtime.h"
+#include "ui/runtime/text_input_target.h"
+#include "ui/runtime/tree_writer.h"
+#include "ui/views/controls.h"
+
+namespace ui {
+namespace {
+
+// Editing state that outlives rebuilds, kept under the field's identity.
+struct FieldState {
+  TextSelection selection;
+  bool selectionInitialised = false;
+  std::string composition;  // uncommitted input method text, shown at the caret
+  double scroll = 0;        // how far long text is shifted left to keep the caret visible
+};
+
+const char* keyboardName(KeyboardType keyboard) {
+  switch (keyboard) {
+    case KeyboardType::defaultKeyboard: return "default";
+    case KeyboardType::numberPad: return "numberPad";
+    case KeyboardType::decimalPad: return "decimalPad";
+    case KeyboardType::emailAddress: return "emailAddress";
+    case KeyboardType::phonePad: return "phonePad";
+  }
+  return "default";
+}
+
+Color placeholderColor(ColorScheme scheme) {
+  return scheme == ColorScheme::dark ? Color{0.92, 0.92, 0.96, 0.3} : Color{0.24, 0.24, 0.26, 0.3};
+}
+
+class TextFieldElement final : public Element, public TextInputTarget {
+ public:
+  TextFieldElement(Identity id, EnvironmentPtr environment, Runtime& runtime, std::string prompt,
+                   Binding<std::string> text)
+      : Element(id, std::move(environment)),
+        runtime_(runtime),
+        prompt_(std::move(prompt)),
+        binding_(std::move(text)),
+        value_(binding_.get()),
+        state_(runtime.elementState<FieldState>(id)) {
+    runtime_.registerInteractive(this);
+    // The value may have changed from outside (a preset chip): keep the caret on a boundary.
+    if (!state_.selectionInitialised) {
+      state_.selection = {value_.size(), value_.size()};
+      state_.selectionInitialised = true;
+    }
+    state_.selection.anchor = clampToBoundary(value_, state_.selection.anchor);
+    state_.selection.caret = clampToBoundary(value_, state_.selection.caret);
+  }
+
+  bool interactive() const override { return true; }
+  Element* hitTest(Point point) override { return frame().contains(point) ? this : nullptr; }
+
+  void activate(Point point) override {
+    runtime_.focus(id(), environment().keyboard);
+    const size_t at = indexAt(point.x - frame().x() + state_.scroll);
+    state_.selection = {at, at};
+    runtime_.invalidate();
+  }
+
+  void key(Key key, KeyModifiers modifiers) override {
+    std::string text = value_;
+    TextSelection& selection = state_.selection;
+    switch (key) {
+      case Key::left: moveLeft(text, selection, modifiers.shift); break;
+      case Key::right: moveRight(text, selection, modifiers.shift); break;
+      case Key::home:
+        selection.caret = 0;
+        if (!modifiers.shift) selection.anchor = 0;
+        break;
+      case Key::end:
+        selection.caret = text.size();
+        if (!modifiers.shift) selection.anchor = text.size();
+        break;
+      case Key::backspace: deleteBackward(text, selection); break;
+      case Key::deleteForward: deleteForward(text, selection); break;
+      case Key::selectAll: selection = {0, text.size()}; break;
+      case Key::copy:
+      case Key::cut:
+        if (!selection.empty()) {
+          runtime_.services().setClipboardText(
+              text.substr(selection.start(), selection.end() - selection.start()));
+          if (key == Key::cut) replaceSelection(text, selection, {});
+        }
+        break;
+      case Key::paste: replaceSelection(text, selection, runtime_.services().clipboardText()); break;
+      case Key::enter:
+      case Key::escape: runtime_.clearFocus(); break;
+      case Key::tab: break;
+    }
+    commit(std::move(text));
+  }
+
+  void insert(const std::string& insertion) override {
+    std::string text = value_;
+    state_.composition.clear();
+    replaceSelection(text, state_.selection, insertion);
+    commit(std::move(text));
+  }
+
+  void compose(const std::string& text, int) override {
+    state_.composition = text;
+    runtime_.invalidate();
+  }
+
+  void paint(Painter& painter) const override {
+    if (!painter.isVisible(frame())) return;
+    const Environment& e = environment();
+    const bool focused = runtime_.isFocused(id());
+    const std::string shown = displayed();
+    painter.pushClip(frame().insetBy(-1, 0));
+    if (shown.empty()) {
+      const auto layout = TextEngine::shared().layout(prompt_, e.font, std::nullopt, 1,
+                                                      TextAlignment::leading);
+      painter.add(TextCommand{textOrigin(*layout), layout, placeholderColor(e.colorScheme)});
+    } else {
+      const auto layout = TextEngine::shared().layout(shown, e.font, std::nullopt, 1,
+                                                      TextAlignment::leading);
+      const Point origin = textOrigin(*layout);
+      if (focused && !state_.selection.empty()) {
+        const double x0 = xAt(state_.selection.start());
+        const double x1 = xAt(state_.selection.end());
+        painter.add(FillCommand{{{origin.x + x0, origin.y}, {x1 - x0, layout->size().height}},
+                                {}, e.tint().opacity(0.25)});
+      }
+      painter.add(TextCommand{origin, layout, e.resolvedForeground()});
+      if (!state_.composition.empty()) {
+        const double x0 = xAt(state_.selection.start());
+        const double x1 = x0 + width(state_.composition);
+        painter.add(FillCommand{{{origin.x + x0, origin.y + layout->size().height - 1},
+                                 {x1 - x0, 1}},
+                                {}, e.resolvedForeground()});
+      }
+    }
+    if (focused) {
+      const auto line = TextEngine::shared().layout("Ag", e.font, std::nullopt, 1,
+                                                    TextAlignment::leading);
+      const Point origin = textOrigin(*line);
+      const double caretX = xAt(state_.selection.caret) + width(state_.composition);
+      painter.add(FillCommand{{{origin.x + caretX - 1, origin.y}, {2, line->size().height}}, {},
+                              e.tint()});
+    }
+    painter.popClip();
+  }
+
+  void describe(TreeWriter& writer) const override {
+    TreeNode node;
+    node.kind = "field";
+    node.frame = frame();
+    node.text = value_;
+    node.placeholder = prompt_;
+    node.keyboard = keyboardName(environment().keyboard);
+    node.font = environment().font;
+    node.color = environment().resolvedForeground();
+    node.focused = runtime_.isFocused(id());
+    node.privacySensitive = environment().privacySensitive;
+    writer.add(std::move(node));
+  }
+
+ protected:
+  Size measure(Proposal proposal) override {
+    // A field takes the width it is offered and the height of one line of its font.
+    const auto line =
+        TextEngine::shared().layout("Ag", environment().font, std::nullopt, 1,
+                                    TextAlignment::leading);
+    const double ideal = std::max(width(value_), width(prompt_));
+    double w = proposal.width.value_or(ideal);
+    if (std::isinf(w)) w = ideal;
+    return {w, line->size().height};
+  }
+
+  void placeChildren(const Rect& frame) override {
+    // Keep the caret inside the visible width by shifting long text left.
+    const double caretX = xAt(state_.selection.caret) + width(state_.composition);
+    double& scroll = state_.scroll;
+    if (caretX - scroll > frame.width() - 2) scroll = caretX - frame.width() + 2;
+    if (caretX - scroll < 0) scroll = caretX;
+    scroll = std::max(0.0, std::min(scroll, std::max(0.0, width(displayed()) - frame.width() + 2)));
+  }
+
+ private:
+  std::string displayed() const {
+    if (state_.composition.empty()) return value_;
+    std::string shown = value_;
+    shown.insert(state_.selection.start(), state_.composition);
+    return shown;
+  }
+
+  Point textOrigin(const TextLayout& layout) const {
+    return {frame().x() - state_.scroll, frame().y() + (frame().height() - layout.size().height) / 2};
+  }
+
+  double width(std::string_view text) const {
+    if (text.empty()) return 0;
+    return TextEngine::shared()
+        .layout(text, environment().font, std::nullopt, 1, TextAlignment::leading)
+        ->size()
+        .width;
+  }
+
+  double xAt(size_t offset) const { return width(std::string_view(value_).substr(0, offset)); }
+
+  // The grapheme boundary nearest to `x` (points from the text's start).
+  size_t indexAt(double x) const {
+    size_t best = 0;
+    double bestDistance = std::abs(x);
+    for (size_t at = 0; at < value_.size();) {
+      at = nextGraphemeBoundary(value_, at);
+      const double distance = std::abs(xAt(at) - x);
+      if (distance < bestDistance) {
+        best = at;
+        bestDistance = distance;
+      }
+    }
+    return best;
+  }
+
+  void commit(std::string text) {
+    if (text != value_) {
+      value_ = text;
+      binding_.set(std::move(text));
+    }
+    runtime_.invalidate();
+  }
+
+  Runtime& runtime_;
+  std::string prompt_;
+  Binding<std::string> binding_;
+  std::string value_;
+  FieldState& state_;
+};
+
+class TextFieldNode final : public ViewNode {
+ public:
+  TextFieldNode(std::string prompt, Binding<std::string> text)
+      : prompt_(std::move(prompt)), text_(std::move(text)) {}
+  ElementPtr build(BuildContext& context) const override {
+    return std::make_unique<TextFieldElement>(context.id, context.environment, context.runtime,
+                                              prompt_, text_);
+  }
+
+ private:
+  std::string prompt_;
+  Binding<std::string> text_;
+};
+
+}  // namespace
+
+View TextField(std::string prompt, Binding<std::string> text) {
+  return View(std::make_shared<TextFieldNode>(std::move(prompt), std::move(text)));
+}
+
+}  // namespace ui

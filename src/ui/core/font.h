@@ -1,0 +1,44 @@
+#pragma once
+
+namespace ui {
+
+// Weights as CSS / OpenType numbers, so they map straight onto the face's own weights.
+enum class FontWeight : int {
+  regular = 400,
+  medium = 500,
+  semibold = 600,
+  bold = 700,
+  heavy = 800,
+  black = 900,
+};
+
+// The dynamic text styles, each a size and a default weight.
+enum class TextStyle { title, title2, title3, headline, body, subheadline, caption };
+
+// The system face (Inter) at a size in points and a weight.
+struct Font {
+  double size = 17;
+  FontWeight weight = FontWeight::regular;
+
+  static constexpr Font system(double size, FontWeight weight = FontWeight::regular) {
+    return {size, weight};
+  }
+  // Type scale: title 28, title2 22, title3 20, headline 17 semibold, body 17, subheadline 15,
+  // caption 12.
+  static constexpr Font style(TextStyle style) {
+    switch (style) {
+      case TextStyle::title: return {28, FontWeight::regular};
+      case TextStyle::title2: return {22, FontWeight::regular};
+      case TextStyle::title3: return {20, FontWeight::regular};
+      case TextStyle::headline: return {17, FontWeight::semibold};
+      case TextStyle::body: return {17, FontWeight::regular};
+      case TextStyle::subheadline: return {15, FontWeight::regular};
+      case TextStyle::caption: return {12, FontWeight::regular};
+    }
+    return {};
+  }
+  constexpr Font weighted(FontWeight w) const { return {size, w}; }
+  constexpr bool operator==(const Font&) const = default;
+};
+
+}  // namespace ui

@@ -1,0 +1,48 @@
+#include "ui/host/headless_host.h"
+
+#include "platform/background_work.h"
+#include "platform/main_executor.h"
+#include "ui/render/renderer.h"
+#include "ui/runtime/tree_json.h"
+
+namespace ui {
+
+HeadlessHost::HeadlessHost(View root, Size size) : runtime_(std::move(root), services_) {
+  runtime_.setWindowSize(size);
+}
+
+void HeadlessHost::frame() {
+  platform::MainExecutor::shared().drain();
+  runtime_.update();
+}
+
+bool HeadlessHost::settle(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  auto& background = platform::BackgroundWork::shared();
+  auto& main = platform::MainExecutor::shared();
+  for (;;) {
+    frame();
+    if (background.idle() && main.empty() && !runtime_.needsUpdate()) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return false;
+    background.waitUntilIdle(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          deadline - now),
+                                      std::chrono::milliseconds(20)));
+  }
+}
+
+DisplayList HeadlessHost::displayList() {
+  frame();
+  return runtime_.displayList();
+}
+
+bool HeadlessHost::writePng(const std::filesystem::path& file, double scale) {
+  return ui::writePng(displayList(), scale, file);
+}
+
+std::string HeadlessHost::treeJson(double scale) {
+  frame();
+  return ui::treeJson(runtime_.tree(), runtime_.windowSize(), scale, runtime_.colorScheme());
+}
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "ui/host/host_services.h"
+#include "ui/render/display_list.h"
+#include "ui/runtime/runtime.h"
+
+namespace ui {
+
+// The runtime without a window: frames are produced on demand and drawn to images. Used by tests,
+// benchmarks and the preview tool. Main thread only.
+class HeadlessHost {
+ public:
+  explicit HeadlessHost(View root, Size size = {390, 844});
+
+  Runtime& runtime() { return runtime_; }
+  RecordingServices& services() { return services_; }
+
+  // Runs queued main-thread work and brings the frame up to date.
+  void frame();
+  // Repeats frame() until no background work is running, nothing is queued for the main thread
+  // and nothing is left to rebuild, or until `timeout`. Returns whether it settled.
+  bool settle(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  DisplayList displayList();
+  bool writePng(const std::filesystem::path& file, double scale);
+  std::string treeJson(double scale);
+
+ private:
+  RecordingServices services_;
+  Runtime runtime_;
+};
+
+}  // namespace ui

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "ui/core/color.h"
+#include "ui/core/font.h"
+#include "ui/core/geometry.h"
+
+namespace ui {
+
+// The one table from system icon names (as the phone platform spells them, e.g. "house.fill") to
+// files of the pinned Phosphor set. nullopt for a name the table does not hold.
+std::optional<std::filesystem::path> systemIconFile(std::string_view systemName);
+
+// The size a system icon takes next to text of `font`, the way a symbol glyph does.
+Size systemIconSize(Font font);
+
+// Draws the icon `systemName` fitted and centred in `rect` (points, in the user space of `cr`),
+// tinted `color`. `scale` is pixels per point, so rasterised masks can be cached per pixel size.
+// Unknown names and missing files draw nothing.
+void paintSystemIcon(cairo_t* cr, std::string_view systemName, Rect rect, Color color,
+                     double scale);
+
+}  // namespace ui

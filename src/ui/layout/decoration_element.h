@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/layout/element.h"
+
+namespace ui {
+
+// `.background(...)` and `.overlay(...)`: the primary child sizes the pair; the decoration is
+// offered exactly that size and aligned over it, drawn behind or above.
+class DecorationElement final : public Element {
+ public:
+  enum class Placement { behind, above };
+
+  DecorationElement(Identity id, EnvironmentPtr environment, ElementPtr primary,
+                    ElementPtr decoration, Alignment alignment, Placement placement)
+      : Element(id, std::move(environment)), alignment_(alignment), placement_(placement) {
+    // Children are kept in drawing order.
+    if (placement == Placement::behind) {
+      addChild(std::move(decoration));
+      addChild(std::move(primary));
+    } else {
+      addChild(std::move(primary));
+      addChild(std::move(decoration));
+    }
+  }
+  bool isEmpty() const override { return primary().isEmpty(); }
+
+ protected:
+  Size measure(Proposal proposal) override { return primary().sizeThatFits(proposal); }
+  void placeChildren(const Rect& frame) override {
+    primary().place(frame);
+    Element& d = decoration();
+    const Size size = d.sizeThatFits(Proposal::exact(frame.size));
+    const Point at = aligned(alignment_, frame.size, size);
+    d.place({{frame.x() + at.x, frame.y() + at.y}, size});
+  }
+
+ private:
+  Element& primary() const {
+    return *children_[placement_ == Placement::behind ? 1 : 0];
+  }
+  Element& decoration() const {
+    return *children_[placement_ == Placement::behind ? 0 : 1];
+  }
+
+  Alignment alignment_;
+  Placement placement_;
+};
+
+}  // namespace ui

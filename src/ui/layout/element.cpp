@@ -1,0 +1,38 @@
+#include "ui/layout/element.h"
+
+#include "ui/runtime/painter.h"
+#include "ui/runtime/tree_writer.h"
+
+namespace ui {
+
+Size Element::sizeThatFits(Proposal proposal) {
+  for (const Measured& m : measured_) {
+    if (m.proposal == proposal) return m.size;
+  }
+  const Size size = measure(proposal);
+  measured_.push_back({proposal, size});
+  return size;
+}
+
+void Element::place(Rect frame) {
+  frame_ = frame;
+  placeChildren(frame_);
+}
+
+void Element::paint(Painter& painter) const {
+  for (const ElementPtr& child : children_) child->paint(painter);
+}
+
+void Element::describe(TreeWriter& writer) const {
+  for (const ElementPtr& child : children_) child->describe(writer);
+}
+
+Element* Element::hitTest(Point point) {
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    if (Element* hit = (*it)->hitTest(point)) return hit;
+  }
+  if (interactive() && frame_.contains(point)) return this;
+  return nullptr;
+}
+
+}  // namespace ui

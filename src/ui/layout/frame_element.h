@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/layout/element.h"
+#include "ui/view/view.h"
+
+namespace ui {
+
+// `.frame(width:height:alignment:)`: the given axes are exactly that long whatever the child
+// chooses; the child is offered that length and aligned inside.
+class FixedFrameElement final : public Element {
+ public:
+  FixedFrameElement(Identity id, EnvironmentPtr environment, FrameSize size, ElementPtr child)
+      : Element(id, std::move(environment)), size_(size) {
+    addChild(std::move(child));
+  }
+
+ protected:
+  Size measure(Proposal proposal) override;
+  void placeChildren(const Rect& frame) override;
+
+ private:
+  FrameSize size_;
+};
+
+// `.frame(minWidth:idealWidth:maxWidth:...)`: on each axis the proposal (or the ideal length when
+// the proposal is unspecified) is clamped between the limits and offered to the child; the frame
+// then takes the proposal clamped between min (else the child's length) and max (else the
+// child's length). So `maxWidth: infinity` takes all it is offered, and min = max fixes a length.
+class FlexibleFrameElement final : public Element {
+ public:
+  FlexibleFrameElement(Identity id, EnvironmentPtr environment, FrameLimits limits,
+                       ElementPtr child)
+      : Element(id, std::move(environment)), limits_(limits) {
+    addChild(std::move(child));
+  }
+
+ protected:
+  Size measure(Proposal proposal) override;
+  void placeChildren(const Rect& frame) override;
+
+ private:
+  Proposal childProposal(Proposal proposal) const;
+  FrameLimits limits_;
+};
+
+}  // namespace ui

@@ -1,0 +1,234 @@
+#include "ui/layout/stack_element.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "ui/runtime/build_context.h"
+#include "ui/views/stacks.h"
+
+namespace ui {
+
+StackElement::StackElement(Identity id, EnvironmentPtr environment, Axis axis,
+                           double crossAlignment, std::optional<double> spacing,
+                           std::vector<ElementPtr> children)
+    : Element(id, std::move(environment)),
+      axis_(axis),
+      crossAlignment_(crossAlignment),
+      spacing_(spacing) {
+  for (auto& child : children) {
+    if (child->isEmpty()) continue;
+    if (child->isSpacer()) {
+      // Spacers may sit under pass-through modifiers; find the spacer itself.
+      Element* e = child.get();
+      while (e != nullptr && dynamic_cast<SpacerElement*>(e) == nullptr) {
+        e = e->children().empty() ? nullptr : e->children().front().get();
+      }
+      if (auto* spacer = dynamic_cast<SpacerElement*>(e)) spacer->setAxis(axis);
+    }
+    visible_.push_back(child.get());
+    addChild(std::move(child));
+  }
+}
+
+double StackElement::spacingBefore(size_t visibleIndex) const {
+  if (visibleIndex == 0) return 0;
+  if (spacing_) return *spacing_;
+  // Standard spacing separates views; a spacer brings its own room.
+  const bool nextToSpacer =
+      visible_[visibleIndex]->isSpacer() || visible_[visibleIndex - 1]->isSpacer();
+  return nextToSpacer ? 0 : standardSpacing;
+}
+
+StackElement::Allocation StackElement::allocate(Proposal proposal) {
+  Allocation result;
+  const size_t count = visible_.size();
+  result.sizes.resize(count);
+  if (count == 0) return result;
+
+  double spacing = 0;
+  for (size_t i = 0; i < count; ++i) spacing += spacingBefore(i);
+  const std::optional<double> cross = axis_ == Axis::horizontal ? proposal.height : proposal.width;
+  const std::optional<double> main = proposal.along(axis_);
+
+  if (!main) {
+    // Pass 1a: an unspecified length asks every child for its ideal length.
+    for (size_t i = 0; i < count; ++i) {
+      result.sizes[i] = visible_[i]->sizeThatFits(proposalAlong(axis_, std::nullopt, cross));
+    }
+  } else {
+    // Pass 1b: order children from least to most flexible (how much their length can change
+    // between a proposal of zero and of infinity), then offer each an even share of what is left.
+    std::vector<double> flexibility(count);
+    for (size_t i = 0; i < count; ++i) {
+      const double least = mainOf(axis_, visible_[i]->sizeThatFits(proposalAlong(axis_, 0.0, cross)));
+      const double most =
+          mainOf(axis_, visible_[i]->sizeThatFits(proposalAlong(axis_, infinity, cross)));
+      flexibility[i] = most - least;
+    }
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return flexibility[a] < flexibility[b]; });
+    double remaining = *main - spacing;
+    size_t left = count;
+    for (const size_t i : order) {
+      const double share = std::max(0.0, remaining) / static_cast<double>(left);
+      result.sizes[i] = visible_[i]->sizeThatFits(proposalAlong(axis_, share, cross));
+      remaining -= mainOf(axis_, result.sizes[i]);
+      --left;
+    }
+  }
+  result.main = spacing;
+  for (const Size& s : result.sizes) {
+    result.main += mainOf(axis_, s);
+    result.cross = std::max(result.cross, crossOf(axis_, s));
+  }
+  return result;
+}
+
+Size StackElement::measure(Proposal proposal) {
+  const Allocation allocation = allocate(proposal);
+  return sizeAlong(axis_, allocation.main, allocation.cross);
+}
+
+void StackElement::placeChildren(const Rect& frame) {
+  // Pass 2: lay children out along the main axis in order, aligned across.
+  const Allocation allocation = allocate(Proposal::exact(frame.size));
+  const double crossLength = crossOf(axis_, frame.size);
+  double position = 0;
+  for (size_t i = 0; i < visible_.size(); ++i) {
+    position += spacingBefore(i);
+    const Size size = allocation.sizes[i];
+    const double crossOffset = (crossLength - crossOf(axis_, size)) * crossAlignment_;
+    const Point at = axis_ == Axis::horizontal ? Point{position, crossOffset}
+                                               : Point{crossOffset, position};
+    visible_[i]->place({{frame.x() + at.x, frame.y() + at.y}, size});
+    position += mainOf(axis_, size);
+  }
+}
+
+Size SpacerElement::measure(Proposal proposal) {
+  const double least = minLength();
+  if (!axis_) {
+    return {std::max(least, proposal.width.value_or(least)),
+            std::max(least, proposal.height.value_or(least))};
+  }
+  const double main = std::max(least, proposal.along(*axis_).value_or(least));
+  return sizeAlong(*axis_, main, 0);
+}
+
+Size ZStackElement::measure(Proposal proposal) {
+  Size size;
+  for (const ElementPtr& child : children_) {
+    if (child->isEmpty()) continue;
+    const Size s = child->sizeThatFits(proposal);
+    size.width = std::max(size.width, s.width);
+    size.height = std::max(size.height, s.height);
+  }
+  return size;
+}
+
+void ZStackElement::placeChildren(const Rect& frame) {
+  for (const ElementPtr& child : children_) {
+    const Size s = child->sizeThatFits(Proposal::exact(frame.size));
+    const Point at = aligned(alignment_, frame.size, s);
+    child->place({{frame.x() + at.x, frame.y() + at.y}, s});
+  }
+}
+
+namespace {
+
+class StackNode final : public ViewNode {
+ public:
+  StackNode(Axis axis, double crossAlignment, std::optional<double> spacing,
+            std::vector<View> children)
+      : axis_(axis), crossAlignment_(crossAlignment), spacing_(spacing),
+        children_(std::move(children)) {}
+
+  ElementPtr build(BuildContext& context) const override {
+    std::vector<ElementPtr> built;
+    built.reserve(children_.size());
+    for (size_t i = 0; i < children_.size(); ++i) {
+      BuildContext inner = context.withId(context.id.child(static_cast<uint64_t>(i)));
+      built.push_back(children_[i].build(inner));
+    }
+    return std::make_unique<StackElement>(context.id, context.environment, axis_, crossAlignment_,
+                                          spacing_, std::move(built));
+  }
+
+ private:
+  Axis axis_;
+  double crossAlignment_;
+  std::optional<double> spacing_;
+  std::vector<View> children_;
+};
+
+class ZStackNode final : public ViewNode {
+ public:
+  ZStackNode(std::vector<View> children, Alignment alignment)
+      : children_(std::move(children)), alignment_(alignment) {}
+
+  ElementPtr build(BuildContext& context) const override {
+    std::vector<ElementPtr> built;
+    for (size_t i = 0; i < children_.size(); ++i) {
+      BuildContext inner = context.withId(context.id.child(static_cast<uint64_t>(i)));
+      built.push_back(children_[i].build(inner));
+    }
+    return std::make_unique<ZStackElement>(context.id, context.environment, alignment_,
+                                           std::move(built));
+  }
+
+ private:
+  std::vector<View> children_;
+  Alignment alignment_;
+};
+
+class SpacerNode final : public ViewNode {
+ public:
+  explicit SpacerNode(std::optional<double> minLength) : minLength_(minLength) {}
+  ElementPtr build(BuildContext& context) const override {
+    return std::make_unique<SpacerElement>(context.id, context.environment, minLength_);
+  }
+
+ private:
+  std::optional<double> minLength_;
+};
+
+double fraction(HorizontalAlignment a) {
+  return a == HorizontalAlignment::leading ? 0 : a == HorizontalAlignment::center ? 0.5 : 1;
+}
+double fraction(VerticalAlignment a) {
+  return a == VerticalAlignment::top ? 0 : a == VerticalAlignment::center ? 0.5 : 1;
+}
+
+}  // namespace
+
+View VStack(std::vector<View> children) {
+  return VStack(HorizontalAlignment::center, std::nullopt, std::move(children));
+}
+
+View VStack(HorizontalAlignment alignment, std::optional<double> spacing,
+            std::vector<View> children) {
+  return View(std::make_shared<StackNode>(Axis::vertical, fraction(alignment), spacing,
+                                          std::move(children)));
+}
+
+View HStack(std::vector<View> children) {
+  return HStack(VerticalAlignment::center, std::nullopt, std::move(children));
+}
+
+View HStack(VerticalAlignment alignment, std::optional<double> spacing,
+            std::vector<View> children) {
+  return View(std::make_shared<StackNode>(Axis::horizontal, fraction(alignment), spacing,
+                                          std::move(children)));
+}
+
+View ZStack(std::vector<View> children, Alignment alignment) {
+  return View(std::make_shared<ZStackNode>(std::move(children), alignment));
+}
+
+View Spacer(std::optional<double> minLength) {
+  return View(std::make_shared<SpacerNode>(minLength));
+}
+
+}  // namespace ui

@@ -1,0 +1,113 @@
+#include "ui/layout/text_element.h"
+
+#include <cmath>
+
+#include "ui/icon/system_icons.h"
+#include "ui/runtime/build_context.h"
+#include "ui/runtime/painter.h"
+#include "ui/runtime/tree_writer.h"
+#include "ui/views/stacks.h"
+#include "ui/views/text.h"
+
+namespace ui {
+
+std::shared_ptr<const TextLayout> TextElement::layoutFor(std::optional<double> width) const {
+  if (width && std::isinf(*width)) width.reset();
+  const Environment& e = environment();
+  auto layout = TextEngine::shared().layout(text_, e.font, width, e.lineLimit, e.textAlignment);
+  layouts_.push_back(layout);
+  return layout;
+}
+
+Size TextElement::measure(Proposal proposal) {
+  const auto layout = layoutFor(proposal.width);
+  return layout->size();
+}
+
+std::shared_ptr<const TextLayout> TextElement::placedLayout() const {
+  // The layout whose size is the frame's; a frame that differs (a parent forced another width)
+  // gets a layout at that width.
+  for (const auto& layout : layouts_) {
+    if (std::abs(layout->size().width - frame().width()) < 0.01 &&
+        std::abs(layout->size().height - frame().height()) < 0.01) {
+      return layout;
+    }
+  }
+  return layoutFor(frame().width() + 0.01);
+}
+
+void TextElement::paint(Painter& painter) const {
+  if (text_.empty() || !painter.isVisible(frame())) return;
+  painter.add(TextCommand{frame().origin, placedLayout(), environment().resolvedForeground()});
+}
+
+void TextElement::describe(TreeWriter& writer) const {
+  const auto layout = placedLayout();
+  TreeNode node;
+  node.kind = "text";
+  node.frame = frame();
+  node.text = text_;
+  node.font = environment().font;
+  node.color = environment().resolvedForeground();
+  if (environment().lineLimit > 0) node.lineLimit = environment().lineLimit;
+  node.truncated = layout->truncated();
+  node.privacySensitive = environment().privacySensitive;
+  writer.add(std::move(node));
+}
+
+Size IconElement::measure(Proposal) { return systemIconSize(environment().font); }
+
+void IconElement::paint(Painter& painter) const {
+  if (!painter.isVisible(frame())) return;
+  painter.add(IconCommand{frame(), name_, environment().resolvedForeground()});
+}
+
+void IconElement::describe(TreeWriter& writer) const {
+  TreeNode node;
+  node.kind = "icon";
+  node.frame = frame();
+  node.icon = name_;
+  node.font = environment().font;
+  node.color = environment().resolvedForeground();
+  node.privacySensitive = environment().privacySensitive;
+  writer.add(std::move(node));
+}
+
+namespace {
+
+class TextNode final : public ViewNode {
+ public:
+  explicit TextNode(std::string text) : text_(std::move(text)) {}
+  ElementPtr build(BuildContext& context) const override {
+    return std::make_unique<TextElement>(context.id, context.environment, text_);
+  }
+
+ private:
+  std::string text_;
+};
+
+class ImageNode final : public ViewNode {
+ public:
+  explicit ImageNode(std::string name) : name_(std::move(name)) {}
+  ElementPtr build(BuildContext& context) const override {
+    return std::make_unique<IconElement>(context.id, context.environment, name_);
+  }
+
+ private:
+  std::string name_;
+};
+
+}  // namespace
+
+View Text(std::string text) { return View(std::make_shared<TextNode>(std::move(text))); }
+
+View Image(std::string systemName) {
+  return View(std::make_shared<ImageNode>(std::move(systemName)));
+}
+
+View Label(std::string title, std::string systemImage) {
+  return HStack(VerticalAlignment::center, 6,
+                {Image(std::move(systemImage)), Text(std::move(title))});
+}
+
+}  // namespace ui

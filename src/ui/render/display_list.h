@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ui/core/color.h"
+#include "ui/core/geometry.h"
+#include "ui/render/paint.h"
+
+namespace ui {
+
+class TextLayout;
+
+// Drawing commands in window points, produced by layout and turned into pixels by the Renderer at
+// any scale. Push/Pop commands nest.
+struct FillCommand {
+  Rect rect;
+  ShapeOutline shape;
+  Paint paint;
+};
+
+// The stroke is centred on the outline, half inside and half outside the frame.
+struct StrokeCommand {
+  Rect rect;
+  ShapeOutline shape;
+  Paint paint;
+  double lineWidth = 1;
+};
+
+// `origin` is the top-left corner of the laid-out text.
+struct TextCommand {
+  Point origin;
+  std::shared_ptr<const TextLayout> layout;
+  Color color;
+};
+
+// A system icon by name drawn to fit `rect`, tinted `color`. Unknown names draw nothing.
+struct IconCommand {
+  Rect rect;
+  std::string name;
+  Color color;
+};
+
+struct PushClipCommand {
+  Rect rect;
+};
+struct PopClipCommand {};
+
+// Everything up to the matching pop is composited at `opacity`.
+struct PushOpacityCommand {
+  double opacity = 1;
+};
+struct PopOpacityCommand {};
+
+// Everything up to the matching pop casts a shadow: its alpha, blurred by `radius`, moved by
+// `offset` and tinted `color`, drawn beneath it. `bounds` is the frame of the shadowed view.
+struct PushShadowCommand {
+  Rect bounds;
+  Color color;
+  double radius = 0;
+  Point offset;
+};
+struct PopShadowCommand {};
+
+using DisplayCommand =
+    std::variant<FillCommand, StrokeCommand, TextCommand, IconCommand, PushClipCommand,
+                 PopClipCommand, PushOpacityCommand, PopOpacityCommand, PushShadowCommand,
+                 PopShadowCommand>;
+
+struct DisplayList {
+  Size size;  // window size in points
+  Color background = Color::clear();
+  std::vector<DisplayCommand> commands;
+};
+
+}  // namespace ui

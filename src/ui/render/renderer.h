@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <filesystem>
+
+#include "ui/render/display_list.h"
+
+namespace ui {
+
+// Turns a display list into cairo calls at any scale (pixels per point). `cr` is in pixels; the
+// renderer scales it. Shadow masks are blurred once per (shape, size, radius, scale) and cached.
+void renderDisplayList(cairo_t* cr, const DisplayList& list, double scale);
+
+// Renders at `scale` into a new ARGB image and writes it as PNG; false when writing failed.
+bool writePng(const DisplayList& list, double scale, const std::filesystem::path& file);
+
+// Appends the outline of `shape` in `rect` to the current path of `cr` (points). Continuous
+// corners are curvature-continuous: the curve starts before the radius and eases into the
+// straight edge. Radii are clamped to half the shorter side.
+void appendShapePath(cairo_t* cr, Rect rect, const ShapeOutline& shape);
+
+// How many shadow masks were blurred since start. A frame that draws the same shadowed content
+// again reuses its mask, so tests and benchmarks can prove the cache works.
+std::size_t shadowBlurCount();
+
+}  // namespace ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "ui/view/environment.h"
+#include "ui/view/identity.h"
+#include "ui/view/view.h"
+
+namespace ui {
+
+class Runtime;
+
+// What a sheet's content says about how it wants to be presented (set by modifiers inside it).
+struct PresentationPreferences {
+  std::vector<SheetDetent> detents = {SheetDetent::large};
+  bool interactiveDismissDisabled = false;
+};
+
+// Passed down while a view tree is turned into elements.
+struct BuildContext {
+  Runtime& runtime;
+  Identity id;
+  EnvironmentPtr environment;
+  PresentationPreferences* presentation = nullptr;  // while building a sheet's content
+
+  BuildContext withId(Identity newId) const {
+    return {runtime, newId, environment, presentation};
+  }
+  BuildContext withEnvironment(EnvironmentPtr newEnvironment) const {
+    return {runtime, id, std::move(newEnvironment), presentation};
+  }
+};
+
+}  // namespace ui

@@ -1,0 +1,546 @@
+#include "ui/runtime/runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/layout/scroll_element.h"
+#include "ui/runtime/build_context.h"
+#include "ui/runtime/painter.h"
+#include "ui/runtime/system_chrome.h"
+#include "ui/runtime/text_input_target.h"
+
+namespace ui {
+namespace {
+
+thread_local Runtime* buildingRuntime = nullptr;
+
+// A drag shorter than this is still a tap.
+constexpr double dragSlop = 8;
+// Gap left above a large sheet, so the window behind shows it is a sheet.
+constexpr double largeSheetGap = 10;
+
+}  // namespace
+
+struct Runtime::PointerSession {
+  enum class Mode { undecided, scroll, sheetDrag, outside };
+  Point start;
+  Point last;
+  Mode mode = Mode::undecided;
+  std::optional<Identity> scrollView;
+  Layer::Kind layer = Layer::Kind::content;
+};
+
+Runtime* currentRuntime() { return buildingRuntime; }
+
+namespace detail {
+
+std::shared_ptr<StateSlotBase> resolveStateSlot(
+    const void* member, std::type_index type,
+    const std::function<std::shared_ptr<StateSlotBase>()>& make) {
+  if (Runtime* runtime = currentRuntime()) return runtime->stateSlot(member, type, make);
+  return make();
+}
+
+}  // namespace detail
+
+Runtime::Runtime(View root, HostServices& services)
+    : root_(std::move(root)),
+      services_(services),
+      invalidator_(std::make_shared<std::function<void()>>([this] { invalidate(); })) {}
+
+Runtime::~Runtime() {
+  for (auto& [id, task] : tasks_) task.token.cancel();
+}
+
+void Runtime::setWindowSize(Size size) {
+  if (size == windowSize_) return;
+  windowSize_ = size;
+  invalidate();
+}
+
+void Runtime::invalidate() {
+  if (dirty_) return;
+  dirty_ = true;
+  if (!building_) services_.requestFrame();
+}
+
+Runtime::Scope& Runtime::scope(Identity id) {
+  Scope& s = scopes_[id];
+  s.visited = true;
+  return s;
+}
+
+void Runtime::enterComposite(Identity id, const void* base, size_t size) {
+  compositeStack_.push_back(&scope(id));
+  compositeBytes_.emplace_back(base, size);
+}
+
+void Runtime::leaveComposite() {
+  compositeStack_.pop_back();
+  compositeBytes_.pop_back();
+}
+
+std::shared_ptr<detail::StateSlotBase> Runtime::stateSlot(
+    const void* member, std::type_index type,
+    const std::function<std::shared_ptr<detail::StateSlotBase>()>& make) {
+  // The member belongs to the innermost composite whose bytes contain it.
+  for (size_t i = compositeStack_.size(); i-- > 0;) {
+    const auto [base, size] = compositeBytes_[i];
+    const auto* address = static_cast<const char*>(member);
+    const auto* start = static_cast<const char*>(base);
+    if (address < start || address >= start + size) continue;
+    const size_t offset = static_cast<size_t>(address - start) * 31 + type.hash_code();
+    auto& slot = compositeStack_[i]->slots[offset];
+    if (!slot) {
+      slot = make();
+      slot->changed = invalidator_;
+    }
+    return slot;
+  }
+  return make();
+}
+
+void Runtime::registerAppear(Identity id, std::function<void()> action) {
+  scope(id);
+  appearing_[id] = std::move(action);
+}
+
+void Runtime::registerTask(Identity id, const std::string& taskId, TaskWork work) {
+  scope(id);
+  requestedTasks_[id] = {taskId, std::move(work)};
+}
+
+void Runtime::registerSheet(Identity presenter, Binding<bool> isPresented,
+                            std::function<View()> content) {
+  sheets_.push_back({presenter, std::move(isPresented), std::move(content)});
+}
+
+void Runtime::registerAlert(Identity presenter, AlertContent alert,
+                            std::function<void()> onDismiss) {
+  alert_ = AlertRecord{presenter, std::move(alert), std::move(onDismiss)};
+}
+
+void Runtime::registerInteractive(Element* element) { interactive_[element->id()] = element; }
+
+void Runtime::setPreferredColorScheme(ColorScheme scheme) { preferredScheme_ = scheme; }
+
+void Runtime::openShare(std::string url) {
+  shareURL_ = std::move(url);
+  invalidate();
+}
+
+void Runtime::closeShare() {
+  shareURL_.reset();
+  invalidate();
+}
+
+Element* Runtime::interactiveElement(Identity id) const {
+  const auto found = interactive_.find(id);
+  return found == interactive_.end() ? nullptr : found->second;
+}
+
+void Runtime::focus(Identity id, KeyboardType keyboard) {
+  if (focused_ && *focused_ == id) return;
+  focused_ = id;
+  services_.startTextInput(keyboard);
+  invalidate();
+}
+
+void Runtime::clearFocus() {
+  if (!focused_) return;
+  focused_.reset();
+  services_.stopTextInput();
+  invalidate();
+}
+
+bool Runtime::update() {
+  if (!dirty_) return false;
+  // Appear actions and task starts may change state; settle that before drawing, but never loop
+  // forever on a view that changes state every time it appears.
+  for (int pass = 0; pass < 8 && dirty_; ++pass) {
+    dirty_ = false;
+    building_ = true;
+    buildingRuntime = this;
+    buildLayers();
+    std::vector<std::function<void()>> effects;
+    finishVisits(effects);
+    layoutLayers();
+    buildingRuntime = nullptr;
+    building_ = false;
+    ++buildCount_;
+    for (auto& effect : effects) effect();
+  }
+  return true;
+}
+
+void Runtime::buildLayers() {
+  for (auto& [id, s] : scopes_) s.visited = false;
+  appearing_.clear();
+  requestedTasks_.clear();
+  sheets_.clear();
+  alert_.reset();
+  interactive_.clear();
+  preferredScheme_.reset();
+  std::vector<Layer> layers;
+
+  auto base = std::make_shared<Environment>();
+  {
+    BuildContext context{*this, Identity{}, base, nullptr};
+    Layer content;
+    content.kind = Layer::Kind::content;
+    content.root = root_.build(context);
+    layers.push_back(std::move(content));
+  }
+  colorScheme_ = preferredScheme_.value_or(ColorScheme::light);
+  auto chrome = std::make_shared<Environment>();
+  chrome->colorScheme = colorScheme_;
+
+  // Sheets, in the order their presenters appear; a sheet's content may present further sheets.
+  for (size_t i = 0; i < sheets_.size(); ++i) {
+    if (!sheets_[i].isPresented.get()) continue;
+    const SheetRecord record = sheets_[i];
+    auto environment = std::make_shared<Environment>(*chrome);
+    environment->dismiss = [binding = record.isPresented] { binding.set(false); };
+    PresentationPreferences preferences;
+    BuildContext context{*this, record.presenter.child("sheet"), environment, &preferences};
+    Layer sheet;
+    sheet.kind = Layer::Kind::sheet;
+    sheet.root = record.content().build(context);
+    sheet.presenter = record.presenter;
+    sheet.detents = preferences.detents;
+    sheet.interactiveDismissDisabled = preferences.interactiveDismissDisabled;
+    auto& detent = sheetDetents_[record.presenter];
+    if (std::find(sheet.detents.begin(), sheet.detents.end(), detent) == sheet.detents.end()) {
+      detent = sheet.detents.front();
+    }
+    sheet.detent = detent;
+    sheet.dismiss = environment->dismiss;
+    layers.push_back(std::move(sheet));
+  }
+  // Forget detents of sheets that are gone, so the next presentation starts at its first detent.
+  std::erase_if(sheetDetents_, [&](const auto& entry) {
+    return std::none_of(layers.begin(), layers.end(), [&](const Layer& layer) {
+      return layer.kind == Layer::Kind::sheet && layer.presenter == entry.first;
+    });
+  });
+
+  if (shareURL_) {
+    BuildContext context{*this, Identity{}.child("share"), chrome, nullptr};
+    Layer share;
+    share.kind = Layer::Kind::share;
+    share.url = *shareURL_;
+    share.root = sharePanel(*shareURL_, colorScheme_, *this).build(context);
+    layers.push_back(std::move(share));
+  }
+  if (alert_) {
+    BuildContext context{*this, alert_->presenter.child("alert:" + alert_->content.identity),
+                         chrome, nullptr};
+    Layer alert;
+    alert.kind = Layer::Kind::alert;
+    alert.alert = alert_->content;
+    alert.dismiss = alert_->onDismiss;
+    alert.root = alertBox(alert_->content, colorScheme_, alert_->onDismiss).build(context);
+    layers.push_back(std::move(alert));
+  }
+  layers_ = std::move(layers);
+}
+
+void Runtime::finishVisits(std::vector<std::function<void()>>& effects) {
+  std::erase_if(scopes_, [](const auto& entry) { return !entry.second.visited; });
+
+  // Appear: identities seen now that were not seen last frame.
+  std::unordered_set<Identity, IdentityHash> present;
+  for (auto& [id, action] : appearing_) {
+    present.insert(id);
+    if (!appeared_.contains(id)) effects.push_back(std::move(action));
+  }
+  appeared_ = std::move(present);
+
+  // Tasks: cancel those whose view left or whose id changed, then start the new ones.
+  for (auto it = tasks_.begin(); it != tasks_.end();) {
+    const auto requested = requestedTasks_.find(it->first);
+    if (requested == requestedTasks_.end() || requested->second.first != it->second.taskId) {
+      it->second.token.cancel();
+      it = tasks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& [id, request] : requestedTasks_) {
+    if (tasks_.contains(id)) continue;
+    TaskRecord record{request.first, platform::CancellationToken{}};
+    tasks_.emplace(id, record);
+    effects.push_back([work = std::move(request.second), token = record.token] {
+      if (!token.isCancelled()) work(token);
+    });
+  }
+
+  if (focused_ && !interactive_.contains(*focused_)) {
+    focused_.reset();
+    services_.stopTextInput();
+  }
+}
+
+void Runtime::layoutLayers() {
+  const Size window = windowSize_;
+  for (Layer& layer : layers_) {
+    switch (layer.kind) {
+      case Layer::Kind::content:
+        layer.frame = {{0, 0}, window};
+        break;
+      case Layer::Kind::sheet: {
+        const double height = layer.detent == SheetDetent::medium
+                                  ? std::round(window.height * 0.5)
+                                  : window.height - largeSheetGap;
+        const double drag = (pointer_ && pointer_->mode == PointerSession::Mode::sheetDrag &&
+                             &layer == &layers_.back())
+                                ? sheetDrag_
+                                : 0;
+        layer.frame = {{0, window.height - height + drag}, {window.width, height}};
+        break;
+      }
+      case Layer::Kind::share: {
+        const double width = std::min(window.width - 16, 420.0);
+        const Size size = layer.root->sizeThatFits({width, std::nullopt});
+        layer.frame = {{(window.width - width) / 2, window.height - size.height - 8},
+                       {width, size.height}};
+        break;
+      }
+      case Layer::Kind::alert: {
+        const Size size = layer.root->sizeThatFits({270.0, std::nullopt});
+        layer.frame = {{(window.width - size.width) / 2, (window.height - size.height) / 2},
+                       size};
+        break;
+      }
+    }
+    layer.root->sizeThatFits(Proposal::exact(layer.frame.size));
+    layer.root->place(layer.frame);
+  }
+}
+
+DisplayList Runtime::displayList() const {
+  DisplayList list;
+  list.size = windowSize_;
+  list.background = systemBackground(colorScheme_);
+  Painter painter(list);
+  for (const Layer& layer : layers_) {
+    if (layer.kind != Layer::Kind::content) {
+      painter.add(FillCommand{{{0, 0}, windowSize_}, {}, dimmingColor(layer.kind == Layer::Kind::sheet)});
+    }
+    if (layer.kind == Layer::Kind::sheet) {
+      paintSheetBackground(painter, layer.frame, colorScheme_);
+      painter.pushClip(layer.frame);
+      layer.root->paint(painter);
+      painter.popClip();
+      if (layer.detents.size() > 1) paintSheetGrabber(painter, layer.frame, colorScheme_);
+      continue;
+    }
+    layer.root->paint(painter);
+  }
+  return list;
+}
+
+std::vector<TreeLayer> Runtime::tree() const {
+  std::vector<TreeLayer> result;
+  for (const Layer& layer : layers_) {
+    TreeWriter writer;
+    layer.root->describe(writer);
+    TreeLayer tree{layer.kind, layer.frame, writer.take(), layer.detents, layer.detent,
+                   layer.interactiveDismissDisabled, layer.alert, layer.url};
+    result.push_back(std::move(tree));
+  }
+  return result;
+}
+
+Layer* Runtime::topLayer() { return layers_.empty() ? nullptr : &layers_.back(); }
+
+ScrollElement* Runtime::scrollViewAt(Point point) {
+  Layer* layer = topLayer();
+  if (layer == nullptr) return nullptr;
+  return ScrollElement::innermostAt(*layer->root, point);
+}
+
+void Runtime::pointerDown(Point point) {
+  update();
+  Layer* layer = topLayer();
+  if (layer == nullptr) return;
+  pointer_ = std::make_unique<PointerSession>();
+  pointer_->start = pointer_->last = point;
+  pointer_->layer = layer->kind;
+  if (!layer->frame.contains(point)) {
+    pointer_->mode = PointerSession::Mode::outside;
+    return;
+  }
+  if (ScrollElement* scroll = scrollViewAt(point)) pointer_->scrollView = scroll->id();
+  if (Element* hit = layer->root->hitTest(point)) {
+    pressed_ = hit->id();
+    invalidate();
+  }
+}
+
+void Runtime::pointerMoved(Point point) {
+  if (!pointer_) return;
+  const Point delta = point - pointer_->last;
+  pointer_->last = point;
+  const Point total = point - pointer_->start;
+  if (pointer_->mode == PointerSession::Mode::undecided &&
+      std::hypot(total.x, total.y) > dragSlop) {
+    // Decide once what this drag moves: a scroll view that can move that way, else the sheet.
+    const bool vertical = std::abs(total.y) >= std::abs(total.x);
+    ScrollElement* scroll = pointer_->scrollView ? ScrollElement::find(*topLayer()->root,
+                                                                       *pointer_->scrollView)
+                                                 : nullptr;
+    if (scroll != nullptr && scroll->canScroll(total)) {
+      pointer_->mode = PointerSession::Mode::scroll;
+    } else if (pointer_->layer == Layer::Kind::sheet && vertical) {
+      pointer_->mode = PointerSession::Mode::sheetDrag;
+      sheetDrag_ = 0;
+    } else if (scroll != nullptr) {
+      pointer_->mode = PointerSession::Mode::scroll;
+    }
+    if (pressed_) {
+      pressed_.reset();
+      invalidate();
+    }
+  }
+  if (pointer_->mode == PointerSession::Mode::scroll) {
+    auto& offset = elementState<ScrollOffset>(*pointer_->scrollView);
+    offset.value = offset.value - delta;
+    invalidate();
+  } else if (pointer_->mode == PointerSession::Mode::sheetDrag) {
+    const Layer* layer = topLayer();
+    const double dy = point.y - pointer_->start.y;
+    // Downward drags follow the finger; a sheet that refuses dismissal only gives a little.
+    sheetDrag_ = dy < 0 ? -std::sqrt(-dy) : (layer->interactiveDismissDisabled ? std::sqrt(dy) * 2 : dy);
+    invalidate();
+  }
+}
+
+void Runtime::pointerUp(Point point) {
+  if (!pointer_) return;
+  pointerMoved(point);
+  const std::unique_ptr<PointerSession> session = std::move(pointer_);
+  const std::optional<Identity> pressed = pressed_;
+  pressed_.reset();
+  invalidate();
+  update();
+  Layer* layer = topLayer();
+  if (layer == nullptr) return;
+
+  switch (session->mode) {
+    case PointerSession::Mode::outside: {
+      // A tap on the dimmed area closes what can be closed that way.
+      if (layer->frame.contains(point)) return;
+      if (layer->kind == Layer::Kind::share ||
+          (layer->kind == Layer::Kind::sheet && !layer->interactiveDismissDisabled)) {
+        dismissTopPresentation();
+      }
+      return;
+    }
+    case PointerSession::Mode::sheetDrag: {
+      const double dy = point.y - session->start.y;
+      sheetDrag_ = 0;
+      auto& detent = sheetDetents_[layer->presenter];
+      const auto has = [&](SheetDetent d) {
+        return std::find(layer->detents.begin(), layer->detents.end(), d) != layer->detents.end();
+      };
+      if (dy < -40 && detent == SheetDetent::medium && has(SheetDetent::large)) {
+        detent = SheetDetent::large;
+      } else if (dy > 40 && detent == SheetDetent::large && has(SheetDetent::medium) &&
+                 dy < layer->frame.height() * 0.5) {
+        detent = SheetDetent::medium;
+      } else if (dy > std::min(120.0, layer->frame.height() * 0.25)) {
+        dismissTopPresentation();
+      }
+      invalidate();
+      return;
+    }
+    case PointerSession::Mode::scroll:
+      return;
+    case PointerSession::Mode::undecided:
+      break;
+  }
+  if (!pressed) {
+    // A tap on nothing interactive ends text editing, as tapping away does on a phone.
+    clearFocus();
+    return;
+  }
+  Element* hit = layer->root->hitTest(point);
+  if (hit == nullptr || hit->id() != *pressed) return;
+  if (focused_ && *focused_ != hit->id()) clearFocus();
+  hit->activate(point);
+}
+
+void Runtime::scrollWheel(Point point, double dx, double dy) {
+  update();
+  ScrollElement* scroll = scrollViewAt(point);
+  if (scroll == nullptr) return;
+  auto& offset = elementState<ScrollOffset>(scroll->id());
+  offset.value = offset.value + Point{dx, dy};
+  invalidate();
+}
+
+void Runtime::key(Key key, KeyModifiers modifiers) {
+  if (!focused_) return;
+  if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focused_))) {
+    target->key(key, modifiers);
+  }
+}
+
+void Runtime::textInput(const std::string& text) {
+  if (!focused_) return;
+  if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focused_))) {
+    target->insert(text);
+  }
+}
+
+void Runtime::textComposition(const std::string& text, int cursor) {
+  if (!focused_) return;
+  if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focused_))) {
+    target->compose(text, cursor);
+  }
+}
+
+bool Runtime::dismissTopPresentation() {
+  update();
+  Layer* layer = topLayer();
+  if (layer == nullptr) return false;
+  switch (layer->kind) {
+    case Layer::Kind::content:
+      return false;
+    case Layer::Kind::alert:
+      if (layer->dismiss) layer->dismiss();
+      break;
+    case Layer::Kind::share:
+      closeShare();
+      break;
+    case Layer::Kind::sheet:
+      if (layer->interactiveDismissDisabled) return false;
+      layer->dismiss();
+      break;
+  }
+  invalidate();
+  update();
+  return true;
+}
+
+bool Runtime::scrollIntoView(Identity element, Rect rect) {
+  (void)element;
+  Layer* layer = topLayer();
+  if (layer == nullptr) return false;
+  bool changed = false;
+  ScrollElement::forEachContaining(*layer->root, rect, [&](ScrollElement& scroll) {
+    const Point delta = scroll.deltaToReveal(rect);
+    if (delta.x == 0 && delta.y == 0) return;
+    auto& offset = elementState<ScrollOffset>(scroll.id());
+    offset.value = offset.value + delta;
+    changed = true;
+  });
+  if (changed) {
+    invalidate();
+    update();
+  }
+  return changed;
+}
+
+}  // namespace ui

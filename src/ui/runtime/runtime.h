@@ -1,0 +1,195 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "ui/core/geometry.h"
+#include "ui/host/host_services.h"
+#include "ui/layout/element.h"
+#include "ui/render/display_list.h"
+#include "ui/runtime/input.h"
+#include "ui/runtime/state.h"
+#include "ui/runtime/tree_writer.h"
+#include "ui/view/view.h"
+
+namespace ui {
+
+// One presentation layer of the window, back to front: the content, then sheets, then the share
+// panel, then an alert. Only the topmost layer takes input.
+struct Layer {
+  enum class Kind { content, sheet, share, alert };
+  Kind kind = Kind::content;
+  ElementPtr root;
+  Rect frame;  // where root is placed, in window points
+  // Sheets.
+  Identity presenter;
+  std::vector<SheetDetent> detents;
+  SheetDetent detent = SheetDetent::large;
+  bool interactiveDismissDisabled = false;
+  std::function<void()> dismiss;
+  // Alerts and the share panel.
+  AlertContent alert;
+  std::string url;
+};
+
+// A layer of the laid-out tree as tests and tools read it.
+struct TreeLayer {
+  Layer::Kind kind;
+  Rect frame;
+  std::vector<TreeNode> nodes;
+  std::vector<SheetDetent> detents;
+  SheetDetent detent = SheetDetent::large;
+  bool interactiveDismissDisabled = false;
+  AlertContent alert;
+  std::string url;
+};
+
+// Turns the root view into frames and routes input back into it. Owns every piece of state that
+// must outlive one rebuild, keyed by identity. Main thread only.
+class Runtime {
+ public:
+  Runtime(View root, HostServices& services);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  void setWindowSize(Size size);
+  Size windowSize() const { return windowSize_; }
+
+  // Something changed: the next update() rebuilds. Cheap; may be called many times per frame.
+  void invalidate();
+  bool needsUpdate() const { return dirty_; }
+  // Rebuilds and lays out when needed, then runs appear actions and task changes (repeating while
+  // they change state). Returns whether anything was rebuilt.
+  bool update();
+  // How many times the tree was rebuilt; idle windows must not rebuild.
+  int buildCount() const { return buildCount_; }
+
+  const std::vector<Layer>& layers() const { return layers_; }
+  DisplayList displayList() const;
+  std::vector<TreeLayer> tree() const;
+  ColorScheme colorScheme() const { return colorScheme_; }
+
+  // Input, in window points. Taps reach only the topmost layer.
+  void pointerDown(Point point);
+  void pointerMoved(Point point);
+  void pointerUp(Point point);
+  void scrollWheel(Point point, double dx, double dy);
+  void key(Key key, KeyModifiers modifiers = {});
+  void textInput(const std::string& text);
+  void textComposition(const std::string& text, int cursor);
+
+  // Closes the topmost presentation as the user would: an alert's button, the share panel, or a
+  // sheet swiped away. False when there is none or the sheet refuses interactive dismissal.
+  bool dismissTopPresentation();
+  // Scrolls every scroll view that holds `rect` so the rect is visible. Returns whether any
+  // offset changed (the caller updates again).
+  bool scrollIntoView(Identity element, Rect rect);
+
+  HostServices& services() { return services_; }
+
+  // --- For elements and modifiers while building ---------------------------------------------
+
+  // Per-identity state of toolkit elements (caret, scroll offset, ...), created on first use and
+  // dropped with the identity.
+  template <class T>
+  T& elementState(Identity id) {
+    std::any& slot = scope(id).internals[typeid(T)];
+    if (!slot.has_value()) slot = std::make_shared<T>();
+    return *std::any_cast<std::shared_ptr<T>&>(slot);
+  }
+  void enterComposite(Identity id, const void* base, size_t size);
+  void leaveComposite();
+  std::shared_ptr<detail::StateSlotBase> stateSlot(
+      const void* member, std::type_index type,
+      const std::function<std::shared_ptr<detail::StateSlotBase>()>& make);
+
+  void registerAppear(Identity id, std::function<void()> action);
+  void registerTask(Identity id, const std::string& taskId, TaskWork work);
+  void registerSheet(Identity presenter, Binding<bool> isPresented,
+                     std::function<View()> content);
+  void registerAlert(Identity presenter, AlertContent alert, std::function<void()> onDismiss);
+  void registerInteractive(Element* element);
+  void setPreferredColorScheme(ColorScheme scheme);
+
+  void openShare(std::string url);
+  void closeShare();
+  bool isPressed(Identity id) const { return pressed_ && *pressed_ == id; }
+  bool isFocused(Identity id) const { return focused_ && *focused_ == id; }
+  void focus(Identity id, KeyboardType keyboard);
+  void clearFocus();
+  // The element of the current frame with this identity, if it is interactive.
+  Element* interactiveElement(Identity id) const;
+
+ private:
+  struct Scope {
+    bool visited = false;
+    std::unordered_map<size_t, std::shared_ptr<detail::StateSlotBase>> slots;
+    std::unordered_map<std::type_index, std::any> internals;
+  };
+  struct TaskRecord {
+    std::string taskId;
+    platform::CancellationToken token;
+  };
+  struct SheetRecord {
+    Identity presenter;
+    Binding<bool> isPresented;
+    std::function<View()> content;
+  };
+  struct AlertRecord {
+    Identity presenter;
+    AlertContent content;
+    std::function<void()> onDismiss;
+  };
+  struct PointerSession;
+
+  Scope& scope(Identity id);
+  void buildLayers();
+  void layoutLayers();
+  void finishVisits(std::vector<std::function<void()>>& effects);
+  Layer* topLayer();
+  class ScrollElement* scrollViewAt(Point point);
+
+  View root_;
+  HostServices& services_;
+  Size windowSize_{390, 844};
+  bool dirty_ = true;
+  bool building_ = false;
+  int buildCount_ = 0;
+  ColorScheme colorScheme_ = ColorScheme::light;
+  std::optional<ColorScheme> preferredScheme_;
+  std::shared_ptr<std::function<void()>> invalidator_;
+
+  std::unordered_map<Identity, Scope, IdentityHash> scopes_;
+  std::vector<Scope*> compositeStack_;
+  std::vector<std::pair<const void*, size_t>> compositeBytes_;
+
+  std::unordered_map<Identity, std::function<void()>, IdentityHash> appearing_;
+  std::unordered_set<Identity, IdentityHash> appeared_;
+  std::unordered_map<Identity, TaskRecord, IdentityHash> tasks_;
+  std::unordered_map<Identity, std::pair<std::string, TaskWork>, IdentityHash> requestedTasks_;
+  std::vector<SheetRecord> sheets_;
+  std::optional<AlertRecord> alert_;
+  std::optional<std::string> shareURL_;
+  std::unordered_map<Identity, SheetDetent, IdentityHash> sheetDetents_;
+
+  std::vector<Layer> layers_;
+  std::unordered_map<Identity, Element*, IdentityHash> interactive_;
+
+  std::optional<Identity> pressed_;
+  std::optional<Identity> focused_;
+  std::unique_ptr<PointerSession> pointer_;
+  double sheetDrag_ = 0;
+};
+
+// The runtime whose tree is being built on this thread (null outside a build).
+Runtime* currentRuntime();
+
+}  // namespace ui

@@ -1,0 +1,17 @@
+#pragma once
+
+// Everything a product view needs from the toolkit.
+#include "ui/core/color.h"
+#include "ui/core/font.h"
+#include "ui/core/geometry.h"
+#include "ui/render/paint.h"
+#include "ui/runtime/binding.h"
+#include "ui/runtime/state.h"
+#include "ui/text/text_layout.h"
+#include "ui/view/environment.h"
+#include "ui/view/view.h"
+#include "ui/views/controls.h"
+#include "ui/views/scroll_view.h"
+#include "ui/views/shapes.h"
+#include "ui/views/stacks.h"
+#include "ui/views/text.h"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "ui/core/color.h"
+#include "ui/core/font.h"
+#include "ui/text/text_layout.h"
+
+namespace ui {
+
+enum class ButtonStyle { automatic, plain };
+
+// The keyboard a text input asks the host for. A hint only: it never filters what reaches the
+// field (pasted text arrives unchanged).
+enum class KeyboardType { defaultKeyboard, numberPad, decimalPad, emailAddress, phonePad };
+
+// Values that flow down the tree from where a modifier sets them to every view below.
+struct Environment {
+  Font font = Font::style(TextStyle::body);
+  std::optional<Color> foreground;  // nothing: the scheme's primary label colour
+  ColorScheme colorScheme = ColorScheme::light;
+  ButtonStyle buttonStyle = ButtonStyle::automatic;
+  int lineLimit = 0;  // 0: no limit
+  TextAlignment textAlignment = TextAlignment::leading;
+  KeyboardType keyboard = KeyboardType::defaultKeyboard;
+  bool privacySensitive = false;
+  // Closes the presentation (sheet) this view is shown in; empty outside a presentation.
+  std::function<void()> dismiss;
+
+  // The colour text and icons take when nothing set one.
+  Color primaryLabel() const {
+    return colorScheme == ColorScheme::dark ? Color::white() : Color::black();
+  }
+  Color resolvedForeground() const { return foreground.value_or(primaryLabel()); }
+  // The system tint that default-style buttons and links give labels without their own colour.
+  Color tint() const {
+    return colorScheme == ColorScheme::dark ? Color{0.04, 0.52, 1.0, 1} : Color{0.0, 0.48, 1.0, 1};
+  }
+};
+
+using EnvironmentPtr = std::shared_ptr<const Environment>;
+
+}  // namespace ui

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cancellation.h"
+#include "ui/core/color.h"
+#include "ui/core/font.h"
+#include "ui/core/geometry.h"
+#include "ui/runtime/binding.h"
+#include "ui/view/environment.h"
+#include "ui/view/identity.h"
+
+namespace ui {
+
+class Element;
+class View;
+struct BuildContext;
+using ElementPtr = std::unique_ptr<Element>;
+
+// A node of the view value tree. Immutable; turned into an Element (the laid-out, drawable form)
+// once per frame by build().
+class ViewNode {
+ public:
+  virtual ~ViewNode() = default;
+  virtual ElementPtr build(BuildContext& context) const = 0;
+};
+
+// A composite view is any value with `ui::View body() const`.
+template <class T>
+concept CompositeView = requires(const T& view) {
+  { view.body() } -> std::convertible_to<View>;
+};
+
+// A fixed frame: the given axes take exactly that length, the others the child's own.
+struct FrameSize {
+  std::optional<double> width;
+  std::optional<double> height;
+  Alignment alignment = Alignment::center();
+};
+
+// A flexible frame: the proposal clamped between min and max per axis (ideal when unspecified).
+struct FrameLimits {
+  std::optional<double> minWidth;
+  std::optional<double> idealWidth;
+  std::optional<double> maxWidth;
+  std::optional<double> minHeight;
+  std::optional<double> idealHeight;
+  std::optional<double> maxHeight;
+  Alignment alignment = Alignment::center();
+};
+
+enum class SheetDetent { medium, large };
+
+// An alert with one default button. `identity` keys it: a new identity is a new alert even when
+// the texts are equal.
+struct AlertContent {
+  std::string identity;
+  std::string title;
+  std::string message;
+  std::string button = "OK";
+};
+
+// Work started when a view appears. It runs on the main thread and may hand work to the
+// background; the token is cancelled when the view disappears or the task's id changes.
+using TaskWork = std::function<void(const platform::CancellationToken&)>;
+
+// A cheap, immutable, type-erased handle to a view value. Modifiers return a new view.
+class View {
+ public:
+  View();  // an empty view: no size, draws nothing
+  explicit View(std::shared_ptr<const ViewNode> node) : node_(std::move(node)) {}
+  template <CompositeView T>
+  View(T composite);  // NOLINT: composites convert implicitly, as views do
+
+  ElementPtr build(BuildContext& context) const;
+
+  // Layout.
+  View padding(double length = 16) const;
+  View padding(Edge edges, double length = 16) const;
+  View padding(EdgeInsets insets) const;
+  View frame(FrameSize size) const;
+  View frame(FrameLimits limits) const;
+  View background(View decoration, Alignment alignment = Alignment::center()) const;
+  View overlay(View decoration, Alignment alignment = Alignment::center()) const;
+  View offset(double x, double y) const;  // moves the drawing, not the layout
+  View ignoresSafeArea() const;           // a desktop window has no safe areas: marks intent only
+
+  // Drawing.
+  View shadow(Color color, double radius, double x = 0, double y = 0) const;
+  View opacity(double value) const;
+  View clipped() const;
+
+  // Environment.
+  View font(Font font) const;
+  View foreground(Color color) const;
+  View lineLimit(int lines) const;
+  View multilineTextAlignment(TextAlignment alignment) const;
+  View buttonStyle(ButtonStyle style) const;
+  View keyboardType(KeyboardType keyboard) const;
+  View privacySensitive(bool sensitive = true) const;
+  // Sets the colour scheme of this view, and of the window's presentations when set on the root.
+  View preferredColorScheme(ColorScheme scheme) const;
+
+  // Identity and lifecycle.
+  View id(std::string_view key) const;
+  View onAppear(std::function<void()> action) const;
+  View task(std::string id, TaskWork work) const;
+
+  // Presentation.
+  View sheet(Binding<bool> isPresented, std::function<View()> content) const;
+  View presentationDetents(std::vector<SheetDetent> detents) const;  // on the sheet's content
+  View interactiveDismissDisabled(bool disabled = true) const;       // on the sheet's content
+  View alert(std::optional<AlertContent> alert, std::function<void()> onDismiss) const;
+
+  // Accessibility.
+  View accessibilityLabel(std::string label) const;
+
+  const std::shared_ptr<const ViewNode>& node() const { return node_; }
+
+ private:
+  std::shared_ptr<const ViewNode> node_;
+};
+
+namespace detail {
+
+// Unique per type for the life of the process.
+template <class T>
+uint64_t typeKey() {
+  static const char tag = 0;
+  return reinterpret_cast<uintptr_t>(&tag);
+}
+
+// Builds a composite: derives its identity from `type`, opens its state scope over the bytes of
+// `value`, calls `body` and builds the result.
+ElementPtr buildComposite(BuildContext& context, uint64_t type, const void* value, size_t size,
+                          const std::function<View()>& body);
+
+template <class T>
+class CompositeNode final : public ViewNode {
+ public:
+  explicit CompositeNode(T value) : value_(std::move(value)) {}
+  ElementPtr build(BuildContext& context) const override {
+    return buildComposite(context, typeKey<T>(), &value_, sizeof(T),
+                          [this] { return View(value_.body()); });
+  }
+
+ private:
+  T value_;
+};
+
+}  // namespace detail
+
+template <CompositeView T>
+View::View(T composite)
+    : node_(std::make_shared<detail::CompositeNode<T>>(std::move(composite))) {}
+
+}  // namespace ui
