@@ -13,6 +13,8 @@ ScrollElement::ScrollElement(Identity id, EnvironmentPtr environment, Runtime& r
                              ScrollIndicators indicators, ElementPtr content)
     : Element(id, std::move(environment)), runtime_(runtime), axis_(axis),
       indicators_(indicators) {
+  // Touch the stored offset while building, so the runtime keeps it for this identity.
+  runtime_.elementState<ScrollOffset>(id);
   addChild(std::move(content));
 }
 
