@@ -120,6 +120,18 @@ TEST(TextLayout, TextPlusPaddingIsNeverStretchedBesideASpacer) {
   EXPECT_NEAR(pills[0].frame.height(), texts[0].frame.height() + 18, 0.01);
 }
 
+TEST(TextLayout, SpacersTakeOnlyWhatIsLeftSoTextBesideThemKeepsOneLine) {
+  const std::string title = "A title longer than half of the row";
+  const auto natural = laidOut(Text(title), {2000, 844}, "text");
+  ASSERT_EQ(natural.size(), 1u);
+  const double row = natural[0].frame.width() + 60;
+  const auto texts = laidOut(HStack({Text(title), Spacer(), Text("Open")}).frame(FrameSize{row}),
+                             {2000, 844}, "text");
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NEAR(texts[0].frame.height(), natural[0].frame.height(), 0.01) << "no wrapping";
+  EXPECT_NEAR(texts[1].frame.maxX(), row, 0.01) << "the trailing text sits at the edge";
+}
+
 TEST(TextLayout, MetricsSideBySideShareTheRowAndTruncateOnOneLine) {
   auto metric = [](std::string value) {
     return Text(std::move(value)).lineLimit(1).frame(FrameLimits{.maxWidth = infinity});

@@ -56,22 +56,36 @@ StackElement::Allocation StackElement::allocate(Proposal proposal) {
       result.sizes[i] = visible_[i]->sizeThatFits(proposalAlong(axis_, std::nullopt, cross));
     }
   } else {
-    // Pass 1b: order children from least to most flexible (how much their length can change
-    // between a proposal of zero and of infinity), then offer each an even share of what is left.
+    // Pass 1b: spacers only take what is left, so first set their minimum lengths aside. Order
+    // the other children from least to most flexible (how much their length can change between
+    // a proposal of zero and of infinity) and offer each an even share of what remains; the
+    // spacers then split the rest.
     std::vector<double> flexibility(count);
+    double spacerMinimum = 0;
     for (size_t i = 0; i < count; ++i) {
       const double least = mainOf(axis_, visible_[i]->sizeThatFits(proposalAlong(axis_, 0.0, cross)));
       const double most =
           mainOf(axis_, visible_[i]->sizeThatFits(proposalAlong(axis_, infinity, cross)));
       flexibility[i] = most - least;
+      if (visible_[i]->isSpacer()) spacerMinimum += least;
     }
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return flexibility[a] < flexibility[b]; });
-    double remaining = *main - spacing;
-    size_t left = count;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      if (visible_[a]->isSpacer() != visible_[b]->isSpacer()) return !visible_[a]->isSpacer();
+      return flexibility[a] < flexibility[b];
+    });
+    const size_t spacers = static_cast<size_t>(
+        std::count_if(visible_.begin(), visible_.end(), [](Element* e) { return e->isSpacer(); }));
+    double remaining = *main - spacing - spacerMinimum;
+    size_t left = count - spacers;
     for (const size_t i : order) {
+      if (visible_[i]->isSpacer() && left == 0) {
+        // First spacer: give back the minimum set aside and share the rest among spacers.
+        remaining += spacerMinimum;
+        spacerMinimum = 0;
+        left = spacers;
+      }
       const double share = std::max(0.0, remaining) / static_cast<double>(left);
       result.sizes[i] = visible_[i]->sizeThatFits(proposalAlong(axis_, share, cross));
       remaining -= mainOf(axis_, result.sizes[i]);
