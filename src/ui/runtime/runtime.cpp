@@ -112,7 +112,12 @@ void Runtime::registerTask(Identity id, const std::string& taskId, TaskWork work
 
 void Runtime::registerSheet(Identity presenter, Binding<bool> isPresented,
                             std::function<View()> content) {
-  sheets_.push_back({presenter, std::move(isPresented), std::move(content)});
+  // Several sheets may hang off one view; tell them apart by their order there.
+  const auto same = std::count_if(sheets_.begin(), sheets_.end(), [&](const SheetRecord& sheet) {
+    return sheet.declaredBy == presenter;
+  });
+  sheets_.push_back({presenter.child(static_cast<uint64_t>(same)), std::move(isPresented),
+                     std::move(content), presenter});
 }
 
 void Runtime::registerAlert(Identity presenter, AlertContent alert,

@@ -142,6 +142,7 @@ class Runtime {
     Identity presenter;
     Binding<bool> isPresented;
     std::function<View()> content;
+    Identity declaredBy;
   };
   struct AlertRecord {
     Identity presenter;

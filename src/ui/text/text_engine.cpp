@@ -1,0 +1,10 @@
+#include "ui/text/pango_text_engine.h"
+
+namespace ui {
+
+TextEngine& TextEngine::shared() {
+  static PangoTextEngine engine;
+  return engine;
+}
+
+}  // namespace ui

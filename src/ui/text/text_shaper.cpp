@@ -1,0 +1,241 @@
+#include "ui/text/text_shaper.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+namespace ui {
+namespace {
+
+constexpr const char* systemFamily = "Inter";
+constexpr std::string_view ellipsis = "\u2026";
+
+// Widths within a thousandth of a unit above a unit boundary count as that boundary, so a width
+// that went through a little floating-point arithmetic still fits the text it was measured from.
+int pangoUnits(double points) {
+  return static_cast<int>(std::floor(points * PANGO_SCALE + 0.001));
+}
+double points(int units) {
+  return static_cast<double>(units) / PANGO_SCALE;
+}
+
+PangoWeight pangoWeight(FontWeight weight) {
+  switch (weight) {
+    case FontWeight::regular:
+      return PANGO_WEIGHT_NORMAL;
+    case FontWeight::medium:
+      return PANGO_WEIGHT_MEDIUM;
+    case FontWeight::semibold:
+      return PANGO_WEIGHT_SEMIBOLD;
+    case FontWeight::bold:
+      return PANGO_WEIGHT_BOLD;
+    case FontWeight::heavy:
+      return PANGO_WEIGHT_ULTRABOLD;
+    case FontWeight::black:
+      return PANGO_WEIGHT_HEAVY;
+  }
+  // Pango weights are the same CSS numbers, so any other value maps straight across.
+  return static_cast<PangoWeight>(std::clamp(static_cast<int>(weight), 100, 1000));
+}
+
+PangoAlignment pangoAlignment(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::leading:
+      return PANGO_ALIGN_LEFT;
+    case TextAlignment::center:
+      return PANGO_ALIGN_CENTER;
+    case TextAlignment::trailing:
+      return PANGO_ALIGN_RIGHT;
+  }
+  return PANGO_ALIGN_LEFT;
+}
+
+FontDescriptionPtr systemFont(double size, FontWeight weight) {
+  FontDescriptionPtr description{pango_font_description_new()};
+  pango_font_description_set_family_static(description.get(), systemFamily);
+  pango_font_description_set_weight(description.get(), pangoWeight(weight));
+  pango_font_description_set_absolute_size(description.get(), size * PANGO_SCALE);
+  return description;
+}
+
+std::string loadedFamily(PangoContext* context) {
+  const FontDescriptionPtr wanted = systemFont(17, FontWeight::regular);
+  const GObjectPtr<PangoFont> font{pango_context_load_font(context, wanted.get())};
+  if (!font) return {};
+  const FontDescriptionPtr loaded{pango_font_describe(font.get())};
+  const char* family = pango_font_description_get_family(loaded.get());
+  return family ? family : "";
+}
+
+// Text handed to pango must be valid UTF-8; invalid bytes become U+FFFD.
+std::string_view validUtf8(std::string_view text, std::string& storage) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  char* const valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  storage = valid;
+  g_free(valid);
+  return storage;
+}
+
+bool onlyWhitespace(std::string_view text) {
+  for (const char* c = text.data(); c < text.data() + text.size(); c = g_utf8_next_char(c)) {
+    if (!g_unichar_isspace(g_utf8_get_char(c))) return false;
+  }
+  return true;
+}
+
+size_t lineEnd(PangoLayoutLine* line) {
+  return static_cast<size_t>(line->start_index) + static_cast<size_t>(line->length);
+}
+
+// Stacks the blocks top to bottom, all measured from the left edge of the widest line, and
+// reports the logical size of the whole.
+std::shared_ptr<const PangoTextLayout> assemble(const TextLayoutKey& key,
+                                                std::vector<GObjectPtr<PangoLayout>> layouts,
+                                                bool truncated) {
+  std::vector<PangoRectangle> extents(layouts.size());
+  int left = INT_MAX;
+  int right = INT_MIN;
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    pango_layout_get_extents(layouts[i].get(), nullptr, &extents[i]);
+    left = std::min(left, extents[i].x);
+    right = std::max(right, extents[i].x + extents[i].width);
+  }
+  PangoTextLayout::Metrics metrics;
+  metrics.truncated = truncated;
+  std::vector<TextBlock> blocks;
+  int top = 0;
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    const Point offset{points(-left), points(top - extents[i].y)};
+    if (i == 0) {
+      metrics.firstBaseline = points(pango_layout_get_baseline(layouts[i].get())) + offset.y;
+    }
+    metrics.lineCount += pango_layout_get_line_count(layouts[i].get());
+    top += extents[i].height;
+    blocks.push_back({std::move(layouts[i]), offset});
+  }
+  if (!blocks.empty()) metrics.size = {points(right - left), points(top)};
+  return std::make_shared<const PangoTextLayout>(std::string(key.text), key.font(),
+                                                 std::move(blocks), metrics);
+}
+
+}  // namespace
+
+TextShaper::TextShaper()
+    : fontMap_(pango_cairo_font_map_new()),
+      context_(pango_font_map_create_context(fontMap_.get())),
+      attributes_(pango_attr_list_new()) {
+  pango_attr_list_insert(attributes_.get(), pango_attr_insert_hyphens_new(FALSE));
+  pango_cairo_context_set_resolution(context_.get(), 72);
+  pango_context_set_round_glyph_positions(context_.get(), FALSE);
+  const FontOptionsPtr options{cairo_font_options_create()};
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+  // Grey antialiasing: subpixel colour fringes would be wrong on scaled, rotated or PNG output.
+  cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+  pango_cairo_context_set_font_options(context_.get(), options.get());
+
+  resolvedFamily_ = loadedFamily(context_.get());
+  if (g_ascii_strcasecmp(resolvedFamily_.c_str(), systemFamily) != 0) {
+    static std::once_flag warned;
+    std::call_once(warned, [this] {
+      std::fprintf(stderr,
+                   "ui: the system face \"%s\" is not installed; text falls back to \"%s\" and "
+                   "will not measure as designed (install the fonts-inter package)\n",
+                   systemFamily, resolvedFamily_.c_str());
+    });
+  }
+}
+
+GObjectPtr<PangoLayout> TextShaper::makeLayout(std::string_view text,
+                                               const Settings& settings) const {
+  GObjectPtr<PangoLayout> layout{pango_layout_new(context_.get())};
+  pango_layout_set_font_description(layout.get(), settings.font);
+  pango_layout_set_attributes(layout.get(), attributes_.get());
+  pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_alignment(layout.get(), settings.alignment);
+  if (settings.width >= 0) pango_layout_set_width(layout.get(), settings.width);
+  if (settings.lineLimit > 0) {
+    pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
+    pango_layout_set_height(layout.get(), -settings.lineLimit);
+  }
+  pango_layout_set_text(layout.get(), text.data(),
+                        static_cast<int>(std::min<size_t>(text.size(), INT_MAX)));
+  return layout;
+}
+
+std::shared_ptr<const PangoTextLayout> TextShaper::shape(const TextLayoutKey& key) const {
+  if (key.fontSize <= 0) return assemble(key, {}, false);
+  std::string storage;
+  const std::string_view text = validUtf8(key.text, storage);
+  const FontDescriptionPtr font = systemFont(key.fontSize, key.weight);
+  const Settings settings{font.get(), key.constrained() ? pangoUnits(key.width) : -1, key.lineLimit,
+                          pangoAlignment(key.alignment)};
+
+  GObjectPtr<PangoLayout> whole = makeLayout(text, settings);
+  if (settings.lineLimit > 0 && pango_layout_get_line_count(whole.get()) > settings.lineLimit) {
+    Shaped limited = limitLines(text, settings, std::move(whole));
+    return assemble(key, std::move(limited.blocks), limited.truncated);
+  }
+  const bool truncated = pango_layout_is_ellipsized(whole.get());
+  std::vector<GObjectPtr<PangoLayout>> blocks;
+  blocks.push_back(std::move(whole));
+  return assemble(key, std::move(blocks), truncated);
+}
+
+// Pango applies a negative height as a limit per paragraph, but the limit holds for the whole
+// text. `whole` is the text laid out with that per-paragraph limit and has more lines than the
+// limit, so its first `lineLimit` lines are exactly the lines to show (no earlier paragraph can
+// have been cut). When only blank lines follow, the text is laid out without them. Otherwise the
+// lines before the last become one block, and the last line's paragraph from that line on, with
+// "…" appended, becomes a one-line block that pango cuts with "…" where it is too wide.
+TextShaper::Shaped TextShaper::limitLines(std::string_view text, const Settings& settings,
+                                          GObjectPtr<PangoLayout> whole) const {
+  const int limit = settings.lineLimit;
+  PangoLayoutLine* const last = pango_layout_get_line_readonly(whole.get(), limit - 1);
+  const size_t lastStart = static_cast<size_t>(last->start_index);
+  Shaped shaped;
+
+  if (onlyWhitespace(text.substr(lineEnd(last)))) {
+    shaped.blocks.push_back(makeLayout(text.substr(0, lineEnd(last)), settings));
+    shaped.truncated = pango_layout_is_ellipsized(shaped.blocks.back().get());
+    return shaped;
+  }
+
+  if (limit > 1) {
+    PangoLayoutLine* const beforeLast = pango_layout_get_line_readonly(whole.get(), limit - 2);
+    Settings head = settings;
+    head.lineLimit = 0;
+    shaped.blocks.push_back(makeLayout(text.substr(0, lineEnd(beforeLast)), head));
+  }
+  const std::string_view rest = text.substr(lastStart);
+  gint paragraphEnd = 0;
+  gint nextParagraph = 0;
+  pango_find_paragraph_boundary(rest.data(), static_cast<gint>(rest.size()), &paragraphEnd,
+                                &nextParagraph);
+  std::string lastLine(rest.substr(0, static_cast<size_t>(paragraphEnd)));
+  lastLine += ellipsis;
+  Settings tail = settings;
+  tail.lineLimit = 1;
+  shaped.blocks.push_back(makeLayout(lastLine, tail));
+  shaped.truncated = true;
+
+  // Without a width pango aligns each block to its own widest line; give both the width of the
+  // wider one so they align to each other. Neither wraps: each is at most that wide.
+  if (settings.width < 0) {
+    int widest = 0;
+    for (const auto& block : shaped.blocks) {
+      PangoRectangle extents;
+      pango_layout_get_extents(block.get(), nullptr, &extents);
+      widest = std::max(widest, extents.width);
+    }
+    for (const auto& block : shaped.blocks) pango_layout_set_width(block.get(), widest);
+  }
+  return shaped;
+}
+
+}  // namespace ui
