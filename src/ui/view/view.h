@@ -11,13 +11,13 @@
 #include "ui/core/color.h"
 #include "ui/core/font.h"
 #include "ui/core/geometry.h"
+#include "ui/layout/element.h"
 #include "ui/runtime/binding.h"
 #include "ui/view/environment.h"
 #include "ui/view/identity.h"
 
 namespace ui {
 
-class Element;
 class View;
 struct BuildContext;
 using ElementPtr = std::unique_ptr<Element>;

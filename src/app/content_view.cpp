@@ -1,0 +1,84 @@
+#include "app/content_view.h"
+
+#include "app/bottom_nav.h"
+#include "app/header.h"
+#include "app/screen_for_destination.h"
+#include "design/palette.h"
+#include "legal/legal_pack.h"
+#include "legal/legal_sheet.h"
+#include "platform/wall_clock.h"
+#include "screens/wallet/wallet_connect_sheet.h"
+
+namespace orvix {
+
+bool legalPackAccepted(const platform::Preferences& preferences) {
+  const std::optional<std::string> stored = preferences.string(legalAcceptedVersionKey);
+  return stored && *stored == legalVersion;
+}
+
+ContentView::ContentView()
+    : ContentView(std::make_shared<platform::Preferences>(
+          platform::Preferences::standardFolder("orvix"))) {}
+
+ContentView::ContentView(std::shared_ptr<platform::Preferences> store, std::string initialWallet)
+    : preferences(std::move(store)),
+      selected(Destination::launchDestination()),
+      connectedWallet(std::move(initialWallet)),
+      legalAccepted(legalPackAccepted(*preferences)) {}
+
+void ContentView::accept() const {
+  legalAccepted.set(true);
+  preferences->set(legalAcceptedVersionKey, std::string(legalVersion));
+  preferences->set(legalAcceptedAtKey, platform::secondsSince1970());
+  legalSheet.set(false);
+}
+
+ui::View ContentView::selectedScreen() const {
+  const Palette p = palette(darkMode.get());
+  return screenForDestination(
+      ScreenContext{selected.get(), p, darkMode.get(), connectedWallet.get(), selected.binding(),
+                    marketIntent.binding(), walletSheet.binding(), notice.binding()});
+}
+
+ui::View ContentView::body() const {
+  const Palette p = palette(darkMode.get());
+  const bool accepted = legalAccepted.get();
+
+  std::optional<ui::AlertContent> alert;
+  if (const std::optional<AppNotice>& current = notice.get()) {
+    alert = ui::AlertContent{current->id(), current->title(), current->message(), "OK"};
+  }
+
+  return ui::ZStack(
+             {ui::Fill(p.bg).ignoresSafeArea(),
+              ui::VStack(ui::HorizontalAlignment::center, 0,
+                         {Header{p, darkMode.binding(), walletSheet.binding(), legalSheet.binding(),
+                                 connectedWallet.get()},
+                          // A new screen, with fresh state, whenever the destination changes.
+                          selectedScreen()
+                              .frame(ui::FrameLimits{.maxWidth = ui::infinity,
+                                                     .maxHeight = ui::infinity,
+                                                     .alignment = ui::Alignment::top()})
+                              .id(std::string(selected.get().id())),
+                          BottomNav{selected.binding(), p}})})
+      .preferredColorScheme(darkMode.get() ? ui::ColorScheme::dark : ui::ColorScheme::light)
+      .privacySensitive()
+      .sheet(walletSheet.binding(),
+             [p, wallet = connectedWallet.binding()] {
+               return ui::View(WalletConnectSheet{p, wallet})
+                   .presentationDetents({ui::SheetDetent::medium, ui::SheetDetent::large});
+             })
+      .sheet(legalSheet.binding(),
+             [this, p, accepted] {
+               return ui::View(LegalSheet{p, !accepted, [this] { accept(); },
+                                          [this] { legalSheet.set(false); }})
+                   .presentationDetents({ui::SheetDetent::large})
+                   .interactiveDismissDisabled(!accepted);
+             })
+      .alert(alert, [binding = notice.binding()] { binding.set(std::nullopt); })
+      .onAppear([this] {
+        if (!legalAccepted.get()) legalSheet.set(true);
+      });
+}
+
+}  // namespace orvix

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/destination.h"
+#include "legal/app_notice.h"
+#include "platform/preferences.h"
+#include "ui/ui.h"
+
+namespace orvix {
+
+// The root view: owns every piece of state that outlives one screen, lays out the header, the
+// selected screen and the bottom bar, and presents the wallet sheet, the legal sheet and the
+// notice alert. Main thread only.
+struct ContentView {
+  // The app's standard preferences store.
+  ContentView();
+  // The same root reading and writing preferences in `preferences` (tests and the preview tool),
+  // optionally starting with a connected wallet (a testing aid: the app itself never sets one).
+  explicit ContentView(std::shared_ptr<platform::Preferences> preferences,
+                       std::string initialWallet = "");
+
+  std::shared_ptr<platform::Preferences> preferences;
+
+  ui::State<Destination> selected;
+  ui::State<bool> darkMode{true};
+  ui::State<bool> walletSheet{false};
+  ui::State<std::string> connectedWallet;
+  ui::State<std::string> marketIntent{"Supply"};
+  ui::State<std::optional<AppNotice>> notice;
+  ui::State<bool> legalSheet{false};
+  ui::State<bool> legalAccepted;
+
+  ui::View body() const;
+
+ private:
+  ui::View selectedScreen() const;
+  void accept() const;
+};
+
+// Whether the pack stored in `preferences` is the current one.
+bool legalPackAccepted(const platform::Preferences& preferences);
+
+}  // namespace orvix

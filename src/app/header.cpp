@@ -1,0 +1,39 @@
+#include "app/header.h"
+
+#include "app/localization.h"
+#include "design/orvix_logo.h"
+
+namespace orvix {
+namespace {
+
+ui::View iconButton(const char* icon, const Palette& p, std::function<void()> action) {
+  return ui::Button(ui::Image(icon)
+                        .font(ui::Font::style(ui::TextStyle::title2).weighted(ui::FontWeight::bold))
+                        .foreground(p.text)
+                        .frame(ui::FrameSize{42, 42}),
+                    std::move(action));
+}
+
+}  // namespace
+
+ui::View Header::body() const {
+  // The address itself never appears here: only whether there is one.
+  const std::string title = localized(connectedWallet.empty() ? "Connect" : "Wallet");
+  return ui::HStack(
+             {ui::View(OrvixLogo{}).frame(ui::FrameSize{46, 48}), ui::Spacer(),
+              iconButton("info.circle.fill", p, [legal = legalSheet] { legal.set(true); }),
+              iconButton(darkMode.get() ? "sun.max.fill" : "moon.fill", p,
+                         [dark = darkMode] { dark.set(!dark.get()); }),
+              ui::Button(ui::Label(title, "wallet.pass.fill")
+                             .font(ui::Font::style(ui::TextStyle::headline)
+                                       .weighted(ui::FontWeight::black))
+                             .foreground(ui::Color::white())
+                             .padding(ui::Edge::horizontal, 20)
+                             .frame(ui::FrameSize{std::nullopt, 52})
+                             .background(ui::RoundedRectangle(18, ui::CornerStyle::continuous)
+                                             .fill(p.accent)),
+                         [wallet = walletSheet] { wallet.set(true); })})
+      .padding(ui::EdgeInsets{4, 18, 6, 18});
+}
+
+}  // namespace orvix

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "design/palette.h"
+#include "ui/ui.h"
+
+namespace orvix {
+
+// A small status badge: `good` caption text on a `goodSoft` capsule, sized to its text (never
+// stretched).
+struct Pill {
+  std::string text;
+  Palette p;
+
+  ui::View body() const;
+};
+
+}  // namespace orvix

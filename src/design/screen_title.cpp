@@ -1,0 +1,18 @@
+#include "design/screen_title.h"
+
+namespace orvix {
+
+ui::View ScreenTitle::body() const {
+  return ui::VStack(ui::HorizontalAlignment::leading, 6,
+                    {
+                        ui::Text(title)
+                            .font(ui::Font::system(29, ui::FontWeight::black))
+                            .foreground(p.text),
+                        ui::Text(subtitle)
+                            .font(ui::Font::system(17, ui::FontWeight::bold))
+                            .foreground(p.muted),
+                    })
+      .padding(ui::Edge::top, 8);
+}
+
+}  // namespace orvix

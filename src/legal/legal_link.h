@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "design/palette.h"
+#include "ui/ui.h"
+
+namespace orvix {
+
+// A row of the legal sheet that opens one of the pack's web pages with the system's opener.
+struct LegalLink {
+  std::string title;
+  std::string url;
+  Palette p;
+
+  ui::View body() const;
+};
+
+}  // namespace orvix

@@ -1,0 +1,44 @@
+#include "screens/wallet/wallet_connect_sheet.h"
+
+#include "design/app_card.h"
+
+namespace orvix {
+
+ui::View WalletConnectSheet::body() const {
+  const Palette palette = p;
+  // `dismiss` comes from the presentation the sheet is shown in.
+  return ui::EnvironmentReader([palette](const ui::Environment& environment) {
+    const auto dismiss = environment.dismiss;
+    return ui::VStack(
+               ui::HorizontalAlignment::leading, 18,
+               {ui::HStack({ui::Text("Connect wallet")
+                                .font(ui::Font::style(ui::TextStyle::title2)
+                                          .weighted(ui::FontWeight::black)),
+                            ui::Spacer(),
+                            ui::Button(ui::Image("xmark").font(ui::Font::style(
+                                                                    ui::TextStyle::headline)
+                                                                    .weighted(
+                                                                        ui::FontWeight::black)),
+                                       [dismiss] {
+                                         if (dismiss) dismiss();
+                                       })})
+                    .foreground(palette.text),
+                AppCard::holding(
+                    palette,
+                    {ui::Text("Native wallet signing is pending")
+                         .font(ui::Font::style(ui::TextStyle::headline)
+                                   .weighted(ui::FontWeight::black))
+                         .foreground(palette.text),
+                     ui::Text("The iOS app must be wired to the approved Reown/AppKit or "
+                              "WalletConnect iOS SDK before it can connect wallets or sign "
+                              "transactions. No test wallet address is stored or simulated.")
+                         .font(ui::Font::style(ui::TextStyle::subheadline)
+                                   .weighted(ui::FontWeight::bold))
+                         .foreground(palette.muted)}),
+                ui::Spacer()})
+        .padding(22)
+        .background(ui::Fill(palette.bg).ignoresSafeArea());
+  });
+}
+
+}  // namespace orvix
