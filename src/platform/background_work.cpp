@@ -62,7 +62,12 @@ void BackgroundWork::run() {
     queue_.pop_front();
     ++running_;
     lock.unlock();
-    work();
+    try {
+      work();
+    } catch (...) {
+      // Background work reports through the main-thread queue, never by throwing: an escaped
+      // exception is dropped rather than ending the process.
+    }
     work = nullptr;  // release captures before reporting idle
     lock.lock();
     --running_;

@@ -1,10 +1,13 @@
 #include "platform/preferences.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -66,10 +69,27 @@ Json parseObject(const std::string& text) {
   return parsed.is_object() ? parsed : Json(Json::value_t::discarded);
 }
 
+// A writer killed between creating its temporary file and renaming it leaves the file behind.
+// Remove such leftovers once they are clearly not being written any more.
+void removeAbandonedTemporaries(const std::filesystem::path& folder) {
+  std::error_code error;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(".preferences.json.") || !name.ends_with(".tmp")) continue;
+    std::error_code ignored;
+    const auto written = entry.last_write_time(ignored);
+    if (!ignored && now - written > std::chrono::minutes(1)) {
+      std::filesystem::remove(entry.path(), ignored);
+    }
+  }
+}
+
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path folder)
     : folder_(std::move(folder)), file_(folder_ / "preferences.json"), document_("{}") {
+  removeAbandonedTemporaries(folder_);
   const std::optional<std::string> text = readFile(file_);
   if (!text) return;
   if (!parseObject(*text).is_discarded()) {
@@ -91,13 +111,17 @@ std::filesystem::path Preferences::standardFolder(std::string_view appName) {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / appName;
   const char* home = std::getenv("HOME");
-  const std::filesystem::path base = (home != nullptr && home[0] != '\0') ? home : "/tmp";
-  return base / ".config" / appName;
+  if (home != nullptr && home[0] == '/') return std::filesystem::path(home) / ".config" / appName;
+  // No usable HOME: the account's own home folder, never a folder others can write to.
+  if (const passwd* account = ::getpwuid(::getuid()); account != nullptr && account->pw_dir) {
+    return std::filesystem::path(account->pw_dir) / ".config" / appName;
+  }
+  return std::filesystem::current_path() / ".config" / appName;
 }
 
 void Preferences::index() {
   values_.clear();
-  // Named, not iterated as a temporary: a range-for over `items()` of a temporary would outlive it.
+  // Held in a named object: a range-for over `items()` of a temporary would run on a destroyed one.
   const Json object = Json::parse(document_);
   for (const auto& [key, member] : object.items()) {
     if (member.is_string()) values_.emplace(key, member.get<std::string>());
@@ -132,6 +156,8 @@ bool Preferences::set(std::string_view key, std::string value) {
 }
 
 bool Preferences::set(std::string_view key, double value) {
+  // JSON has no NaN or infinity: storing one would read back as nothing.
+  if (!std::isfinite(value)) return false;
   Json object = Json::parse(document_);
   object[std::string(key)] = value;
   document_ = object.dump(2);

@@ -28,7 +28,7 @@ class Preferences {
   explicit Preferences(std::filesystem::path folder);
 
   // `$XDG_CONFIG_HOME/<appName>` when that variable holds an absolute path, else
-  // `$HOME/.config/<appName>`.
+  // `$HOME/.config/<appName>` (the account's home folder when HOME is unset or relative).
   static std::filesystem::path standardFolder(std::string_view appName);
 
   std::optional<std::string> string(std::string_view key) const;
@@ -36,7 +36,8 @@ class Preferences {
   std::optional<Value> value(std::string_view key) const;
 
   // Store a value and write the file. Returns false when the file could not be written; the value
-  // is then still held in memory for the rest of the run.
+  // is then still held in memory for the rest of the run. A number that is not finite is refused
+  // (JSON cannot hold it) and nothing changes.
   bool set(std::string_view key, std::string value);
   bool set(std::string_view key, double value);
 

@@ -5,11 +5,12 @@
 
 namespace orvix::testing {
 
-// A fresh folder under the system's temporary directory, removed with everything in it when the
-// object goes away.
+// A fresh, empty folder below `parent` (the system's temporary folder unless told otherwise),
+// removed with everything in it when the object goes away.
 class TemporaryFolder {
  public:
-  TemporaryFolder();
+  explicit TemporaryFolder(
+      const std::filesystem::path& parent = std::filesystem::temp_directory_path());
   ~TemporaryFolder();
   TemporaryFolder(const TemporaryFolder&) = delete;
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;

@@ -148,3 +148,22 @@ TEST(TextLayout, MetricsSideBySideShareTheRowAndTruncateOnOneLine) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(TextLayout, TextOfferedLessHeightKeepsTheLinesThatFitAndEndsWithEllipsis) {
+  const std::string words =
+      "A title far too long for its bar, which wraps over several lines at this width";
+  const auto free = testing::laidOut(Text(words).frame(FrameSize{200}), {390, 844}, "text");
+  const auto capped = testing::laidOut(
+      Text(words).frame(FrameSize{200, 48}), {390, 844}, "text");
+  ASSERT_EQ(free.size(), 1u);
+  ASSERT_EQ(capped.size(), 1u);
+  ASSERT_GT(free[0].frame.height(), 48);
+  EXPECT_LE(capped[0].frame.height(), 48);
+  EXPECT_TRUE(capped[0].truncated);
+}
+
+}  // namespace
+}  // namespace ui

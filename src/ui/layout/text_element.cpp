@@ -1,5 +1,6 @@
 #include "ui/layout/text_element.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/icon/system_icons.h"
@@ -11,16 +12,27 @@
 
 namespace ui {
 
-std::shared_ptr<const TextLayout> TextElement::layoutFor(std::optional<double> width) const {
+std::shared_ptr<const TextLayout> TextElement::layoutFor(std::optional<double> width,
+                                                        int lineLimit) const {
   if (width && std::isinf(*width)) width.reset();
   const Environment& e = environment();
-  auto layout = TextEngine::shared().layout(text_, e.font, width, e.lineLimit, e.textAlignment);
+  const int limit = e.lineLimit > 0 && lineLimit > 0 ? std::min(e.lineLimit, lineLimit)
+                                                     : std::max(e.lineLimit, lineLimit);
+  auto layout = TextEngine::shared().layout(text_, e.font, width, limit, e.textAlignment);
   layouts_.push_back(layout);
   return layout;
 }
 
 Size TextElement::measure(Proposal proposal) {
-  const auto layout = layoutFor(proposal.width);
+  auto layout = layoutFor(proposal.width);
+  // Offered less height than its lines need, text keeps the lines that fit (at least one) and
+  // ends the last with "…".
+  if (proposal.height && !std::isinf(*proposal.height) && layout->lineCount() > 1 &&
+      layout->size().height > *proposal.height + 0.01) {
+    const double lineHeight = layout->size().height / layout->lineCount();
+    const int fitting = std::max(1, static_cast<int>(std::floor(*proposal.height / lineHeight + 0.01)));
+    if (fitting < layout->lineCount()) layout = layoutFor(proposal.width, fitting);
+  }
   return layout->size();
 }
 
@@ -33,7 +45,11 @@ std::shared_ptr<const TextLayout> TextElement::placedLayout() const {
       return layout;
     }
   }
-  return layoutFor(frame().width() + 0.01);
+  const auto wide = layoutFor(frame().width() + 0.01);
+  if (wide->size().height <= frame().height() + 0.01 || wide->lineCount() <= 1) return wide;
+  const double lineHeight = wide->size().height / wide->lineCount();
+  return layoutFor(frame().width() + 0.01,
+                   std::max(1, static_cast<int>(std::floor(frame().height() / lineHeight + 0.01))));
 }
 
 void TextElement::paint(Painter& painter) const {

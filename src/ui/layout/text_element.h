@@ -22,7 +22,8 @@ class TextElement final : public Element {
   Size measure(Proposal proposal) override;
 
  private:
-  std::shared_ptr<const TextLayout> layoutFor(std::optional<double> width) const;
+  // `lineLimit` 0 keeps the environment's limit; otherwise the tighter of the two applies.
+  std::shared_ptr<const TextLayout> layoutFor(std::optional<double> width, int lineLimit = 0) const;
   std::shared_ptr<const TextLayout> placedLayout() const;
 
   std::string text_;

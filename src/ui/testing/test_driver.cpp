@@ -7,6 +7,11 @@ namespace ui {
 namespace {
 
 bool matches(const TreeNode& node, std::string_view text) {
+  // An empty field shows its placeholder as its visible text.
+  if (node.kind == "field" && node.placeholder && *node.placeholder == text &&
+      node.text.value_or("").empty()) {
+    return true;
+  }
   return (node.text && *node.text == text) ||
          (node.accessibilityLabel && *node.accessibilityLabel == text) ||
          (node.icon && *node.icon == text);

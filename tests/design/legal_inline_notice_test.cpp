@@ -1,0 +1,68 @@
+#include "legal/legal_inline_notice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "design_test_support.h"
+#include "legal/legal_pack.h"
+
+namespace orvix {
+namespace {
+
+using testing::contentWidth;
+using testing::continuousCorners;
+using testing::margin;
+using testing::ofKind;
+using testing::onScreen;
+using testing::textNode;
+
+const ui::Font headingFont = ui::Font::system(13, ui::FontWeight::black);
+const ui::Font summaryFont = ui::Font::system(12, ui::FontWeight::bold);
+
+class NoticeKind : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(NoticeKind, SameHeadingOverTheKindsOwnSummaryOnAFullWidthBadge) {
+  const std::string& kind = GetParam();
+  const Palette p = palette(true);
+  const auto nodes = onScreen(LegalInlineNotice{kind, p});
+  const ui::TreeNode heading = textNode(nodes, "Before confirmation");
+  const ui::TreeNode summary = textNode(nodes, inlineLegalSummary(kind));
+  EXPECT_EQ(heading.frame.origin, (ui::Point{margin + 10, 10}));
+  EXPECT_EQ(heading.font, headingFont);
+  EXPECT_EQ(heading.color, p.text);
+  EXPECT_DOUBLE_EQ(summary.frame.y(), heading.frame.maxY() + 5);
+  EXPECT_EQ(summary.frame.x(), margin + 10);
+  EXPECT_EQ(summary.font, summaryFont);
+  EXPECT_EQ(summary.color, p.muted);
+  EXPECT_EQ(summary.lineLimit, 3);
+  EXPECT_FALSE(summary.truncated);
+  const auto shapes = ofKind(nodes, "shape");
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0].frame, (ui::Rect{{margin, 0}, {contentWidth, summary.frame.maxY() + 10}}));
+  EXPECT_EQ(shapes[0].shape, continuousCorners(14));
+  EXPECT_EQ(testing::fillColor(shapes[0]), p.badge);
+  EXPECT_FALSE(shapes[0].stroke.has_value());
+}
+
+// The kinds the forms pass, one the wording does not know, and one that differs only in case.
+INSTANTIATE_TEST_SUITE_P(Kinds, NoticeKind,
+                         ::testing::Values("payin", "payout", "card", "stake", "claim_reward",
+                                           "bridge", "Stake"),
+                         [](const auto& info) { return info.param; });
+
+TEST(NoticeLayout, AtANarrowWidthTheSummaryStopsAtThreeLinesWithAnEllipsis) {
+  const std::string summary = inlineLegalSummary("borrow");
+  const auto nodes =
+      onScreen(LegalInlineNotice{"borrow", palette(false)}.body().frame(ui::FrameSize{150}));
+  const ui::TreeNode text = textNode(nodes, summary);
+  EXPECT_TRUE(text.truncated);
+  EXPECT_NEAR(text.frame.height(), 3 * testing::lineHeight(summaryFont), 0.5);
+  EXPECT_LE(text.frame.width(), 130);
+  const auto shapes = ofKind(nodes, "shape");
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_DOUBLE_EQ(shapes[0].frame.maxY(), text.frame.maxY() + 10);
+}
+
+}  // namespace
+}  // namespace orvix

@@ -1,0 +1,28 @@
+#include "support/scoped_environment.h"
+
+#include <cstdlib>
+
+namespace testsupport {
+namespace {
+
+void put(const std::string& name, const std::optional<std::string>& value) {
+  if (value) {
+    ::setenv(name.c_str(), value->c_str(), 1);
+  } else {
+    ::unsetenv(name.c_str());
+  }
+}
+
+}  // namespace
+
+ScopedEnvironment::ScopedEnvironment(std::string name, std::optional<std::string> value)
+    : name_(std::move(name)) {
+  if (const char* current = std::getenv(name_.c_str())) previous_ = current;
+  put(name_, value);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+  put(name_, previous_);
+}
+
+}  // namespace testsupport
