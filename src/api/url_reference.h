@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "api/api_error.h"
+#include "api/result.h"
+
+namespace orvix {
+
+// Why `baseURL` cannot be used as the API's base, or nothing when it can. Usable: an absolute
+// http or https URL with a host, where plain http is allowed only to a loopback host ("localhost",
+// 127.0.0.0/8, ::1), as the phone platform's default transport security allows. The error is an
+// "OrvixMobileAPI"/1 error whose description names ORVIX_API_BASE_URL.
+std::optional<ApiError> baseURLProblem(const std::string& baseURL);
+
+// `reference` resolved against `baseURL` by standard URL reference resolution (a reference that
+// starts with "/" replaces the base's path and query and keeps its scheme, host and port), in
+// absolute form.
+Result<std::string> resolveReference(const std::string& baseURL, const std::string& reference);
+
+// Whether `host`, as a URL writes it (IPv6 in brackets), names this machine's loopback interface.
+bool isLoopbackHost(std::string_view host);
+
+}  // namespace orvix
