@@ -16,7 +16,8 @@ namespace ui {
 // files of the pinned Phosphor set. nullopt for a name the table does not hold.
 std::optional<std::filesystem::path> systemIconFile(std::string_view systemName);
 
-// The size a system icon takes next to text of `font`, the way a symbol glyph does.
+// The size a system icon takes next to text of `font`, the way a symbol glyph does: a square 1.2
+// times the font size on each side (a symbol beside 17-point text stands about 20 points tall).
 Size systemIconSize(Font font);
 
 // Draws the icon `systemName` fitted and centred in `rect` (points, in the user space of `cr`),

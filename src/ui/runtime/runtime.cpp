@@ -186,6 +186,9 @@ void Runtime::buildLayers() {
   alert_.reset();
   interactive_.clear();
   preferredScheme_.reset();
+  // The previous frame's views stay alive until its elements are gone (end of this function).
+  std::vector<View> previousViews = std::move(retained_);
+  retained_.clear();
   std::vector<Layer> layers;
 
   auto base = std::make_shared<Environment>();
@@ -210,7 +213,9 @@ void Runtime::buildLayers() {
     BuildContext context{*this, record.presenter.child("sheet"), environment, &preferences};
     Layer sheet;
     sheet.kind = Layer::Kind::sheet;
-    sheet.root = record.content().build(context);
+    View content = record.content();
+    retain(content);
+    sheet.root = content.build(context);
     sheet.presenter = record.presenter;
     sheet.detents = preferences.detents;
     sheet.interactiveDismissDisabled = preferences.interactiveDismissDisabled;
@@ -234,7 +239,9 @@ void Runtime::buildLayers() {
     Layer share;
     share.kind = Layer::Kind::share;
     share.url = *shareURL_;
-    share.root = sharePanel(*shareURL_, colorScheme_, *this).build(context);
+    View panel = sharePanel(*shareURL_, colorScheme_, *this);
+    retain(panel);
+    share.root = panel.build(context);
     layers.push_back(std::move(share));
   }
   if (alert_) {
@@ -244,7 +251,9 @@ void Runtime::buildLayers() {
     alert.kind = Layer::Kind::alert;
     alert.alert = alert_->content;
     alert.dismiss = alert_->onDismiss;
-    alert.root = alertBox(alert_->content, colorScheme_, alert_->onDismiss).build(context);
+    View box = alertBox(alert_->content, colorScheme_, alert_->onDismiss);
+    retain(box);
+    alert.root = box.build(context);
     layers.push_back(std::move(alert));
   }
   layers_ = std::move(layers);

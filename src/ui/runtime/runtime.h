@@ -119,6 +119,10 @@ class Runtime {
   void registerInteractive(Element* element);
   void setPreferredColorScheme(ColorScheme scheme);
 
+  // Keeps a view value built this frame alive until the next frame's tree replaces this one, so
+  // actions of its elements may refer to the composite values they came from.
+  void retain(View view) { retained_.push_back(std::move(view)); }
+
   void openShare(std::string url);
   void closeShare();
   bool isPressed(Identity id) const { return pressed_ && *pressed_ == id; }
@@ -182,6 +186,7 @@ class Runtime {
   std::unordered_map<Identity, SheetDetent, IdentityHash> sheetDetents_;
 
   std::vector<Layer> layers_;
+  std::vector<View> retained_;
   std::unordered_map<Identity, Element*, IdentityHash> interactive_;
 
   std::optional<Identity> pressed_;

@@ -249,6 +249,7 @@ ElementPtr detail::buildComposite(BuildContext& context, uint64_t type, const vo
     throw;
   }
   context.runtime.leaveComposite();
+  context.runtime.retain(content);
   BuildContext inner = context.withId(id);
   return content.build(inner);
 }

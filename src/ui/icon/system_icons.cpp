@@ -1,0 +1,73 @@
+#include "ui/icon/system_icons.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#ifndef UI_ICON_ASSETS
+#define UI_ICON_ASSETS ""
+#endif
+
+namespace ui {
+
+namespace {
+
+struct SystemIcon {
+  std::string_view name;
+  std::string_view file;  // below the icon set's assets folder, without ".svg"
+};
+
+// Filled names take Phosphor's fill weight; outline names its bold weight, which matches the
+// stroke of the platform's symbols next to body text better than the regular weight.
+constexpr std::array systemIcons = {
+    SystemIcon{"arrow.down", "bold/arrow-down-bold"},
+    SystemIcon{"arrow.triangle.2.circlepath", "bold/arrows-clockwise-bold"},
+    SystemIcon{"arrow.up", "bold/arrow-up-bold"},
+    SystemIcon{"banknote.fill", "fill/money-fill"},
+    SystemIcon{"building.columns.fill", "fill/bank-fill"},
+    SystemIcon{"chart.line.uptrend.xyaxis", "bold/chart-line-up-bold"},
+    SystemIcon{"checkmark.circle.fill", "fill/check-circle-fill"},
+    SystemIcon{"checkmark.seal.fill", "fill/seal-check-fill"},
+    SystemIcon{"creditcard.fill", "fill/credit-card-fill"},
+    SystemIcon{"doc.text.fill", "fill/file-text-fill"},
+    SystemIcon{"exclamationmark.triangle.fill", "fill/warning-fill"},
+    SystemIcon{"gift.fill", "fill/gift-fill"},
+    SystemIcon{"house.fill", "fill/house-fill"},
+    SystemIcon{"info.circle.fill", "fill/info-fill"},
+    SystemIcon{"list.clipboard.fill", "fill/clipboard-text-fill"},
+    SystemIcon{"minus", "bold/minus-bold"},
+    SystemIcon{"moon.fill", "fill/moon-fill"},
+    SystemIcon{"plus", "bold/plus-bold"},
+    SystemIcon{"seal.fill", "fill/seal-fill"},
+    SystemIcon{"square.and.arrow.up", "bold/export-bold"},
+    SystemIcon{"sun.max.fill", "fill/sun-fill"},
+    SystemIcon{"wallet.pass.fill", "fill/wallet-fill"},
+    SystemIcon{"xmark", "bold/x-bold"},
+};
+
+// Where the icon set lives: the folder built in, unless tools point UI_ICON_ASSETS elsewhere.
+std::filesystem::path iconAssets() {
+  if (const char* folder = std::getenv("UI_ICON_ASSETS"); folder && *folder) return folder;
+  return UI_ICON_ASSETS;
+}
+
+// A symbol glyph stands a little taller than the capitals beside it: at 17 points the platform's
+// symbols take 20 to 22 points, so the box is 1.2 times the font size on each side.
+constexpr double iconToFontSize = 1.2;
+
+}  // namespace
+
+std::optional<std::filesystem::path> systemIconFile(std::string_view systemName) {
+  const auto icon = std::find_if(systemIcons.begin(), systemIcons.end(),
+                                 [&](const SystemIcon& i) { return i.name == systemName; });
+  if (icon == systemIcons.end()) return std::nullopt;
+  return iconAssets() / (std::string(icon->file) + ".svg");
+}
+
+Size systemIconSize(Font font) {
+  const double side = std::max(0.0, font.size) * iconToFontSize;
+  return {side, side};
+}
+
+}  // namespace ui

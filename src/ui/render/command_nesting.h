@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "ui/render/display_list.h"
+
+namespace ui {
+
+// For every push command, the index of the pop that closes it; other entries are unused. A pop
+// closes the innermost open push of its own kind and with it every push opened inside that one; a
+// pop with no open push of its kind is ignored; pushes still open at the end close at
+// `commands.size()`. So a malformed list still draws, with every push and pop balanced.
+std::vector<std::size_t> matchPushesToPops(const std::vector<DisplayCommand>& commands);
+
+bool isPush(const DisplayCommand& command);
+bool isPop(const DisplayCommand& command);
+
+}  // namespace ui

@@ -1,0 +1,189 @@
+#include "ui/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "ui/icon/system_icons.h"
+#include "ui/render/command_bounds.h"
+#include "ui/render/command_nesting.h"
+#include "ui/render/gradient_fill.h"
+#include "ui/render/paint_source.h"
+#include "ui/render/pixel_grid.h"
+#include "ui/render/shadow_content_hash.h"
+#include "ui/render/shadow_mask.h"
+#include "ui/render/shadow_mask_cache.h"
+#include "ui/text/text_painter.h"
+
+namespace ui {
+
+namespace {
+
+std::int64_t quantised(double value) {
+  return std::isfinite(value) ? std::llround(value * 64) : 0;
+}
+
+// Paints a range of a display list. Nested pushes are painted by recursion on their own range,
+// so every save, group and clip is undone before the range ends, however the list is nested.
+class CommandPainter {
+ public:
+  CommandPainter(cairo_t* cr, std::span<const DisplayCommand> commands,
+                 std::span<const std::size_t> closers, double scale, Rect clip)
+      : cr_(cr), commands_(commands), closers_(closers), scale_(scale), clip_(clip) {}
+
+  void paint(std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const DisplayCommand& command = commands_[i];
+      if (isPush(command)) {
+        const std::size_t close = std::min(closers_[i], end);
+        std::visit([&](const auto& push) { paintNested(push, i + 1, close); }, command);
+        i = close;
+      } else if (!isPop(command) && isVisible(command)) {
+        std::visit([&](const auto& draw) { paintCommand(draw); }, command);
+      }
+    }
+  }
+
+ private:
+  // Scroll views put far more into the list than the window shows; a cheap bounds test skips
+  // the rest before any path is built.
+  bool isVisible(const DisplayCommand& command) const {
+    const std::optional<Rect> ink = inkBounds(command, scale_);
+    return ink && clip_.intersects(*ink);
+  }
+
+  void paintCommand(const FillCommand& fill) {
+    if (!paintIsVisible(fill.paint)) return;
+    if (const auto* gradient = std::get_if<LinearGradient>(&fill.paint)) {
+      return paintGradientFill(cr_, fill.rect, fill.shape, *gradient);
+    }
+    appendShapePath(cr_, fill.rect, fill.shape);
+    setPaintSource(cr_, fill.paint, fill.rect);
+    cairo_fill(cr_);
+  }
+
+  void paintCommand(const StrokeCommand& stroke) {
+    if (!(stroke.lineWidth > 0) || !paintIsVisible(stroke.paint)) return;
+    appendShapePath(cr_, stroke.rect, stroke.shape);
+    setPaintSource(cr_, stroke.paint, stroke.rect);
+    cairo_set_line_width(cr_, stroke.lineWidth);
+    cairo_stroke(cr_);
+  }
+
+  void paintCommand(const TextCommand& text) {
+    if (text.layout && text.color.alpha > 0) paintText(cr_, *text.layout, text.origin, text.color);
+  }
+
+  void paintCommand(const IconCommand& icon) {
+    if (icon.color.alpha > 0) paintSystemIcon(cr_, icon.name, icon.rect, icon.color, scale_);
+  }
+
+  template <typename NotDrawn>
+  void paintCommand(const NotDrawn&) {}
+
+  void paintNested(const PushClipCommand& push, std::size_t begin, std::size_t end) {
+    const std::optional<Rect> visible = intersection(clip_, push.rect);
+    if (!visible) return;
+    cairo_save(cr_);
+    cairo_rectangle(cr_, push.rect.x(), push.rect.y(), push.rect.width(), push.rect.height());
+    cairo_clip(cr_);
+    paintWithin(*visible, begin, end);
+    cairo_restore(cr_);
+  }
+
+  // Opacity composites everything inside as one layer, so overlapping parts do not show through
+  // each other. The layer is clipped to what the range can touch: a group is otherwise as large
+  // as the whole window.
+  void paintNested(const PushOpacityCommand& push, std::size_t begin, std::size_t end) {
+    const double opacity = std::isfinite(push.opacity) ? std::clamp(push.opacity, 0.0, 1.0) : 1.0;
+    if (opacity <= 0) return;
+    if (opacity >= 1) return paint(begin, end);
+    const std::optional<Rect> ink = inkBounds(commands_.subspan(begin, end - begin), scale_);
+    const std::optional<Rect> visible = ink ? intersection(clip_, *ink) : std::nullopt;
+    if (!visible) return;
+    const Rect layer = pixelAligned(cr_, *visible);
+    cairo_save(cr_);
+    cairo_rectangle(cr_, layer.x(), layer.y(), layer.width(), layer.height());
+    cairo_clip(cr_);
+    cairo_push_group(cr_);
+    paintWithin(*visible, begin, end);
+    cairo_pop_group_to_source(cr_);
+    cairo_paint_with_alpha(cr_, opacity);
+    cairo_restore(cr_);
+  }
+
+  // Drawing the shadow first and then the content straight onto the target is the same as
+  // compositing a group of the content over its shadow, without the cost of the group.
+  void paintNested(const PushShadowCommand& push, std::size_t begin, std::size_t end) {
+    const bool casts = push.color.alpha > 0 && push.bounds.width() > 0 &&
+                       push.bounds.height() > 0 && clip_.intersects(*inkBounds(push, scale_));
+    if (casts) paintShadow(push, begin, end);
+    paint(begin, end);
+  }
+
+  void paintShadow(const PushShadowCommand& push, std::size_t begin, std::size_t end) {
+    const Rect& bounds = push.bounds;
+    const std::span<const DisplayCommand> content = commands_.subspan(begin, end - begin);
+    const ShadowMaskKey key{quantised(bounds.width()), quantised(bounds.height()),
+                            quantised(push.radius), quantised(scale_),
+                            shadowContentHash(content, bounds.origin)};
+    SurfaceCache<ShadowMaskKey>& cache = shadowMaskCache();
+    SurfaceHandle mask = cache.find(key);
+    if (!mask) {
+      const double margin = shadowMargin(push.radius, scale_);
+      mask = makeShadowMask(bounds.size, push.radius, scale_, [&](cairo_t* maskCr) {
+        cairo_translate(maskCr, -bounds.x(), -bounds.y());
+        CommandPainter(maskCr, commands_, closers_, scale_, bounds.insetBy(-margin, -margin))
+            .paint(begin, end);
+      });
+      cache.insert(key, mask.get());
+    }
+    // The first command is painted straight after the shadow, so whatever it covers opaquely
+    // needs no shadow beneath.
+    const std::optional<Rect> covered =
+        begin < end ? opaqueInterior(commands_[begin]) : std::nullopt;
+    paintShadowMask(cr_, mask.get(), push.radius, scale_, bounds.origin + push.offset, push.color,
+                    covered);
+  }
+
+  template <typename NotPush>
+  void paintNested(const NotPush&, std::size_t, std::size_t) {}
+
+  void paintWithin(const Rect& clip, std::size_t begin, std::size_t end) {
+    const Rect outer = clip_;
+    clip_ = clip;
+    paint(begin, end);
+    clip_ = outer;
+  }
+
+  cairo_t* cr_;
+  std::span<const DisplayCommand> commands_;
+  std::span<const std::size_t> closers_;
+  double scale_;
+  Rect clip_;
+};
+
+}  // namespace
+
+void renderDisplayList(cairo_t* cr, const DisplayList& list, double scale) {
+  if (!(scale > 0) || !std::isfinite(scale)) return;
+  cairo_save(cr);
+  cairo_scale(cr, scale, scale);
+  if (list.background.alpha > 0) {
+    const Color& c = list.background;
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+    cairo_paint(cr);
+  }
+  double x0 = 0;
+  double y0 = 0;
+  double x1 = 0;
+  double y1 = 0;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  const std::vector<std::size_t> closers = matchPushesToPops(list.commands);
+  CommandPainter(cr, list.commands, closers, scale, Rect{{x0, y0}, {x1 - x0, y1 - y0}})
+      .paint(0, list.commands.size());
+  cairo_restore(cr);
+}
+
+}  // namespace ui
