@@ -340,9 +340,24 @@ DisplayList Runtime::displayList() const {
   list.size = windowSize_;
   list.background = systemBackground(colorScheme_);
   Painter painter(list);
-  for (const Layer& layer : layers_) {
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const Layer& layer = layers_[i];
+    // A sheet is opaque from its top edge (below its rounded corners) down: what lies under it
+    // need not be drawn there.
+    double coveredFrom = windowSize_.height;
+    for (size_t j = i + 1; j < layers_.size(); ++j) {
+      if (layers_[j].kind == Layer::Kind::sheet) {
+        coveredFrom = std::min(coveredFrom, layers_[j].frame.y() + 12);
+      }
+    }
+    painter.pushClip({{0, 0}, {windowSize_.width, std::max(0.0, coveredFrom)}});
     if (layer.kind != Layer::Kind::content) {
-      painter.add(FillCommand{{{0, 0}, windowSize_}, {}, dimmingColor(layer.kind == Layer::Kind::sheet)});
+      // A sheet hides the dimmed window below its own top edge.
+      const double dimmed = layer.kind == Layer::Kind::sheet
+                                ? std::min(windowSize_.height, layer.frame.y() + 12)
+                                : windowSize_.height;
+      painter.add(FillCommand{{{0, 0}, {windowSize_.width, dimmed}}, {},
+                              dimmingColor(layer.kind == Layer::Kind::sheet)});
     }
     if (layer.kind == Layer::Kind::sheet) {
       paintSheetBackground(painter, layer.frame, colorScheme_);
@@ -350,9 +365,10 @@ DisplayList Runtime::displayList() const {
       layer.root->paint(painter);
       painter.popClip();
       if (layer.detents.size() > 1) paintSheetGrabber(painter, layer.frame, colorScheme_);
-      continue;
+    } else {
+      layer.root->paint(painter);
     }
-    layer.root->paint(painter);
+    painter.popClip();
   }
   return list;
 }
