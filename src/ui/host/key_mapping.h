@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "ui/runtime/input.h"
+
+namespace ui {
+
+struct KeyPress {
+  Key key;
+  KeyModifiers modifiers;
+};
+
+// The toolkit key for an SDL key press (`keycode` an SDL_Keycode, `modifiers` SDL's KMOD_* bits),
+// or nothing for keys a text field does not handle (printable text arrives as text input).
+//
+// Shortcuts take Ctrl or the command key alike, so a keyboard laid out for either works, and
+// need no Alt (AltGr combinations type characters on many layouts). A single-line field has no
+// lines to move between, so Up and Down go to the start and the end, as phone fields do.
+std::optional<KeyPress> keyPressFromSDL(std::int32_t keycode, std::uint16_t modifiers);
+
+}  // namespace ui

@@ -1,0 +1,87 @@
+#include "ui/host/sdl_canvas.h"
+
+#include <cairo.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "ui/render/cairo_handles.h"
+#include "ui/render/renderer.h"
+
+namespace ui {
+
+SdlCanvas::SdlCanvas(SDL_Window* window)
+    : window_(window), renderer_(SDL_CreateRenderer(window, -1, 0)) {
+  if (!renderer_) {
+    throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+  }
+}
+
+bool SdlCanvas::ensureTexture(int width, int height) {
+  if (texture_ && width == width_ && height == height_) return true;
+  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_STREAMING, width, height));
+  if (!texture_) return false;
+  // Every frame is opaque and covers the whole texture: copy it, never blend.
+  SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+bool SdlCanvas::draw(const DisplayList& list) {
+  int width = 0;
+  int height = 0;
+  int points = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  SDL_GetWindowSize(window_, &points, nullptr);
+  if (width <= 0 || height <= 0 || points <= 0) return false;
+  scale_ = static_cast<double>(width) / points;
+  if (!ensureTexture(width, height)) return false;
+
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return false;
+  {
+    // SDL's ARGB8888 and cairo's ARGB32 are the same 32-bit native-endian words; the locked
+    // pixels hold garbage, so the frame starts from cleared pixels.
+    const SurfaceHandle surface(cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, pitch));
+    const ContextHandle cr(cairo_create(surface.get()));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    renderDisplayList(cr.get(), list, scale_);
+    cairo_surface_flush(surface.get());
+  }
+  SDL_UnlockTexture(texture_.get());
+  present();
+  return true;
+}
+
+void SdlCanvas::present() {
+  if (!texture_) return;
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  SDL_RenderPresent(renderer_.get());
+}
+
+bool SdlCanvas::writeScreenshot(const std::filesystem::path& file) {
+  if (!texture_) return false;
+  const SurfaceHandle image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_));
+  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_surface_flush(image.get());
+  // The back buffer is undefined after a present, so draw the frame again and read it back before
+  // showing it.
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  const bool read = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                         cairo_image_surface_get_data(image.get()),
+                                         cairo_image_surface_get_stride(image.get())) == 0;
+  SDL_RenderPresent(renderer_.get());
+  if (!read) return false;
+  cairo_surface_mark_dirty(image.get());
+  return cairo_surface_write_to_png(image.get(), file.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace ui

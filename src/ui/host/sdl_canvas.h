@@ -1,0 +1,47 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "ui/core/geometry.h"
+#include "ui/host/sdl_handles.h"
+#include "ui/render/display_list.h"
+
+namespace ui {
+
+// Draws display lists into a window. Cairo paints into the locked pixels of a streaming texture
+// the size of the window's drawable, which the renderer then shows; the texture follows the
+// drawable's size, so resizes and moves between displays of different density stay sharp.
+class SdlCanvas {
+ public:
+  // Throws std::runtime_error with SDL's reason when the window has no usable renderer.
+  explicit SdlCanvas(SDL_Window* window);
+
+  // Renders `list` (in window points) at the window's current scale and shows it. False when
+  // nothing could be drawn (a minimised window has no pixels).
+  bool draw(const DisplayList& list);
+  // Shows the last frame again, for a window the system asked to repaint.
+  void present();
+
+  // Drawable pixels per window point, as of the last draw.
+  double scale() const { return scale_; }
+  Size pixelSize() const { return {static_cast<double>(width_), static_cast<double>(height_)}; }
+
+  // Writes what the renderer shows as PNG: the last frame as read back from the renderer's output,
+  // not from the texture, so it proves the frame reached the window. False before the first
+  // frame or when reading or writing failed.
+  bool writeScreenshot(const std::filesystem::path& file);
+
+ private:
+  bool ensureTexture(int width, int height);
+
+  SDL_Window* window_;
+  SdlRendererHandle renderer_;
+  SdlTextureHandle texture_;
+  int width_ = 0;
+  int height_ = 0;
+  double scale_ = 1;
+};
+
+}  // namespace ui

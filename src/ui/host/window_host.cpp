@@ -1,0 +1,288 @@
+#include "ui/host/window_host.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/main_executor.h"
+#include "ui/host/key_mapping.h"
+#include "ui/host/sdl_canvas.h"
+#include "ui/host/sdl_handles.h"
+#include "ui/host/sdl_services.h"
+#include "ui/host/sdl_video.h"
+
+namespace ui {
+namespace {
+
+// One notch of a mouse wheel scrolls about three lines of body text.
+constexpr double wheelStep = 40;
+
+// SDL user event types of this host: one wakes it for main-thread work, one for a new frame.
+struct HostEvents {
+  std::uint32_t wake;
+  std::uint32_t frame;
+};
+
+HostEvents registerHostEvents() {
+  const std::uint32_t first = SDL_RegisterEvents(2);
+  if (first == static_cast<std::uint32_t>(-1)) {
+    throw std::runtime_error("SDL has no user event types left");
+  }
+  return {first, first + 1};
+}
+
+SdlWindowHandle openWindow(const WindowOptions& options) {
+  SdlWindowHandle window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED,
+                                          static_cast<int>(std::lround(options.size.width)),
+                                          static_cast<int>(std::lround(options.size.height)),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window.get(), static_cast<int>(std::lround(options.minimumSize.width)),
+                           static_cast<int>(std::lround(options.minimumSize.height)));
+  return window;
+}
+
+// Where the pointer was when the wheel turned: the event says so from SDL 2.26 on.
+Point wheelPosition(const SDL_MouseWheelEvent& wheel) {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+  return {static_cast<double>(wheel.mouseX), static_cast<double>(wheel.mouseY)};
+#else
+  (void)wheel;
+  int x = 0;
+  int y = 0;
+  SDL_GetMouseState(&x, &y);
+  return {static_cast<double>(x), static_cast<double>(y)};
+#endif
+}
+
+Size windowPoints(SDL_Window* window) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  return {static_cast<double>(width), static_cast<double>(height)};
+}
+
+}  // namespace
+
+struct WindowHost::Native {
+  Native(View root, const WindowOptions& options)
+      : events(registerHostEvents()),
+        window(openWindow(options)),
+        canvas(window.get()),
+        services(events.frame),
+        runtime(std::move(root), services) {
+    // SDL starts with text input on; the input method belongs to focused fields only.
+    SDL_StopTextInput();
+    runtime.setWindowSize(windowPoints(window.get()));
+    platform::MainExecutor::shared().setWakeHandler([pending = wakePending, type = events.wake] {
+      if (pending->exchange(true)) return;
+      SDL_Event event{};
+      event.type = type;
+      // A full queue drops the event; let the next post try again.
+      if (SDL_PushEvent(&event) != 1) pending->store(false);
+    });
+    // Work posted before the host existed had nobody to wake.
+    platform::MainExecutor::shared().drain();
+  }
+
+  ~Native() {
+    platform::MainExecutor::shared().setWakeHandler({});
+    SDL_StopTextInput();
+  }
+
+  Native(const Native&) = delete;
+  Native& operator=(const Native&) = delete;
+
+  // Waits up to `timeoutMs` (forever when negative) for events, handles all that are queued, then
+  // draws what changed. False once the window was closed.
+  bool step(int timeoutMs);
+  bool dispatch(const SDL_Event& event);
+  void windowEvent(const SDL_WindowEvent& event);
+  void drawIfNeeded();
+  void placeTextInput();
+
+  // Members in the order they must come up; they go down in reverse.
+  SdlVideo video;
+  HostEvents events;
+  SdlWindowHandle window;
+  SdlCanvas canvas;
+  SdlServices services;
+  Runtime runtime;
+  std::shared_ptr<std::atomic<bool>> wakePending = std::make_shared<std::atomic<bool>>(false);
+  bool needsDraw = true;
+  bool needsPresent = false;
+  bool closed = false;
+  bool queueFailed = false;
+  int frames = 0;
+};
+
+bool WindowHost::Native::step(int timeoutMs) {
+  drawIfNeeded();
+  SDL_Event event;
+  const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+  if (got == 0) {
+    // A timeout, or (when waiting forever) a broken queue that would otherwise spin.
+    if (timeoutMs < 0) queueFailed = closed = true;
+    return !closed;
+  }
+  do {
+    if (!dispatch(event)) {
+      closed = true;
+      return false;
+    }
+  } while (SDL_PollEvent(&event) == 1);
+  drawIfNeeded();
+  return true;
+}
+
+bool WindowHost::Native::dispatch(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return false;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+      windowEvent(event.window);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        runtime.pointerDown(
+            {static_cast<double>(event.button.x), static_cast<double>(event.button.y)});
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        runtime.pointerUp(
+            {static_cast<double>(event.button.x), static_cast<double>(event.button.y)});
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if ((event.motion.state & SDL_BUTTON_LMASK) != 0) {
+        runtime.pointerMoved(
+            {static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)});
+      }
+      break;
+    case SDL_MOUSEWHEEL:
+      // The values arrive in the direction the platform's settings chose (natural scrolling
+      // included): positive y reveals what lies above, positive x what lies to the right.
+      runtime.scrollWheel(wheelPosition(event.wheel), event.wheel.preciseX * wheelStep,
+                          -event.wheel.preciseY * wheelStep);
+      break;
+    case SDL_KEYDOWN:
+      if (const auto press = keyPressFromSDL(event.key.keysym.sym, event.key.keysym.mod)) {
+        runtime.key(press->key, press->modifiers);
+      }
+      break;
+    case SDL_TEXTINPUT:
+      runtime.textInput(event.text.text);
+      break;
+    case SDL_TEXTEDITING:
+      runtime.textComposition(event.edit.text, event.edit.start);
+      break;
+    case SDL_TEXTEDITING_EXT: {
+      const SdlTextHandle text(event.editExt.text);  // ours to free
+      runtime.textComposition(text ? text.get() : "", event.editExt.start);
+      break;
+    }
+    default:
+      if (event.type == events.wake) {
+        wakePending->store(false);
+        platform::MainExecutor::shared().drain();
+      } else if (event.type == events.frame) {
+        services.frameEventHandled();
+      }
+      break;
+  }
+  return true;
+}
+
+void WindowHost::Native::windowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      runtime.setWindowSize(windowPoints(window.get()));
+      needsDraw = true;
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // the density may differ on the new display
+      needsDraw = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      needsPresent = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowHost::Native::drawIfNeeded() {
+  if (runtime.needsUpdate()) {
+    runtime.update();
+    needsDraw = true;
+  }
+  if (needsDraw) {
+    if (canvas.draw(runtime.displayList())) ++frames;
+    needsDraw = needsPresent = false;
+    if (services.takeTextInputPlacement()) placeTextInput();
+  } else if (needsPresent) {
+    canvas.present();
+    needsPresent = false;
+  }
+}
+
+void WindowHost::Native::placeTextInput() {
+  for (const TreeLayer& layer : runtime.tree()) {
+    for (const TreeNode& node : layer.nodes) {
+      if (!node.focused) continue;
+      SDL_Rect rect{static_cast<int>(node.frame.x()), static_cast<int>(node.frame.y()),
+                    static_cast<int>(std::ceil(node.frame.width())),
+                    static_cast<int>(std::ceil(node.frame.height()))};
+      SDL_SetTextInputRect(&rect);
+      return;
+    }
+  }
+}
+
+WindowHost::WindowHost(View root, WindowOptions options)
+    : native_(std::make_unique<Native>(std::move(root), options)) {}
+
+WindowHost::~WindowHost() = default;
+
+int WindowHost::run() {
+  while (!native_->closed && native_->step(-1)) {
+  }
+  return native_->queueFailed ? 1 : 0;
+}
+
+bool WindowHost::runFor(std::chrono::milliseconds duration) {
+  const auto deadline = std::chrono::steady_clock::now() + duration;
+  while (!native_->closed) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    native_->step(static_cast<int>(left.count()));
+  }
+  if (!native_->closed) native_->drawIfNeeded();
+  return !native_->closed;
+}
+
+Runtime& WindowHost::runtime() {
+  return native_->runtime;
+}
+int WindowHost::frameCount() const {
+  return native_->frames;
+}
+double WindowHost::scale() const {
+  return native_->canvas.scale();
+}
+std::uint32_t WindowHost::windowID() const {
+  return SDL_GetWindowID(native_->window.get());
+}
+
+bool WindowHost::writeScreenshot(const std::filesystem::path& file) {
+  native_->drawIfNeeded();
+  return native_->canvas.writeScreenshot(file);
+}
+
+}  // namespace ui

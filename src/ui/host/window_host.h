@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ui/core/geometry.h"
+#include "ui/runtime/runtime.h"
+#include "ui/view/view.h"
+
+namespace ui {
+
+struct WindowOptions {
+  std::string title;
+  Size size{390, 844};         // points
+  Size minimumSize{320, 568};  // points
+};
+
+// Runs a root view in a resizable desktop window through SDL2. Main thread only; one window host
+// at a time, since it is the one that wakes for the process's main-thread executor.
+//
+// Contract:
+// - Nothing is drawn while nothing changes: the host sleeps in SDL_WaitEvent and draws only when
+//   the runtime has something to rebuild or the window changed size or density. A repaint the
+//   system asks for shows the last frame again without drawing it.
+// - Work posted to platform::MainExecutor from any thread wakes the host through its event queue
+//   and runs on the main thread before the next frame.
+// - Sizes and input positions are in points; the drawable may have more pixels per point on a
+//   high-density display, and frames are drawn at that density.
+class WindowHost {
+ public:
+  // Opens the window. Throws std::runtime_error with SDL's reason when it cannot.
+  WindowHost(View root, WindowOptions options);
+  ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Shows the window until it is closed (or the process is asked to quit). Returns an exit
+  // status: 0 when closed, 1 when SDL's event queue failed.
+  int run();
+  // Handles events and draws as run() does for at most `duration`, then returns. False once the
+  // window was closed. For tests and for embedding in another loop.
+  bool runFor(std::chrono::milliseconds duration);
+
+  Runtime& runtime();
+  // Frames drawn since the window opened.
+  int frameCount() const;
+  // Drawable pixels per point.
+  double scale() const;
+  // SDL's id of the window, for events addressed to it.
+  std::uint32_t windowID() const;
+  // Writes what the window shows as PNG, read back from the renderer. False before the first frame
+  // or when it failed.
+  bool writeScreenshot(const std::filesystem::path& file);
+
+ private:
+  struct Native;
+  std::unique_ptr<Native> native_;
+};
+
+}  // namespace ui

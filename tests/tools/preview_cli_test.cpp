@@ -1,0 +1,377 @@
+// Runs the built orvix-preview binary as a developer would, without a display, and checks what it
+// writes and how it exits.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path previewBinary = fs::path(ORVIX_BINARY_DIR) / "src" / "orvix-preview";
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A fresh folder for one test, removed with its contents afterwards.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "orvix-preview-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct PreviewRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs orvix-preview with `arguments`, no shell involved. The child gets this process's
+// environment without any display (so a preview that needed one would fail), a temporary folder
+// of its own (the preferences folders it makes are left behind by design), plus `extra`.
+PreviewRun runPreview(const std::vector<std::string>& arguments,
+                      const std::map<std::string, std::string>& extra = {}) {
+  const Scratch streams;
+  const std::string outPath = streams / "stdout";
+  const std::string errPath = streams / "stderr";
+
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string variable(*entry);
+    const std::string name = variable.substr(0, variable.find('='));
+    if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" ||
+        name == "TMPDIR" || extra.contains(name)) {
+      continue;
+    }
+    environment.push_back(variable);
+  }
+  if (!extra.contains("TMPDIR")) environment.push_back("TMPDIR=" + streams.path().string());
+  for (const auto& [name, value] : extra) environment.push_back(name + "=" + value);
+
+  std::vector<std::string> argv{previewBinary.string()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const auto pointers = [](std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (std::string& s : strings) result.push_back(s.data());
+    result.push_back(nullptr);
+    return result;
+  };
+  std::vector<char*> argvPointers = pointers(argv);
+  std::vector<char*> environmentPointers = pointers(environment);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, argvPointers[0], &actions, nullptr, argvPointers.data(),
+                                  environmentPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + previewBinary.string());
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+
+  PreviewRun run;
+  run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+  run.out = readFile(outPath);
+  run.err = readFile(errPath);
+  return run;
+}
+
+// Width and height from a PNG's header, or nothing when the file is not a PNG.
+std::optional<std::array<uint32_t, 2>> pngSize(const fs::path& file) {
+  const std::string bytes = readFile(file);
+  static const std::string signature = "\x89PNG\r\n\x1a\n";
+  if (bytes.size() < 24 || bytes.compare(0, 8, signature) != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0) {
+    return std::nullopt;
+  }
+  const auto word = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  return std::array<uint32_t, 2>{word(16), word(20)};
+}
+
+json readTree(const fs::path& file) {
+  return json::parse(readFile(file));
+}
+
+const json& contentLayer(const json& tree) {
+  return tree.at("layers").at(0);
+}
+
+std::vector<json> nodesWhere(const json& layer, const std::string& key, const std::string& value) {
+  std::vector<json> found;
+  for (const json& node : layer.at("nodes")) {
+    if (node.contains(key) && node.at(key) == value) found.push_back(node);
+  }
+  return found;
+}
+
+// The tree of the root as it starts, at the default size.
+json startingTree(const Scratch& scratch) {
+  const PreviewRun run = runPreview({"--tree", scratch / "start.json"});
+  if (run.status != 0) throw std::runtime_error("preview failed: " + run.err);
+  return readTree(scratch / "start.json");
+}
+
+class PreviewCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(previewBinary)) GTEST_FAIL() << "build orvix-preview first: " << previewBinary;
+  }
+  Scratch scratch_;
+};
+
+TEST_F(PreviewCli, BadOptionsExitWithTwoAndShowTheUsage) {
+  const fs::path notAFolder = scratch_ / "plain-file";
+  std::ofstream(notAFolder) << "x";
+  const std::vector<std::vector<std::string>> cases = {
+      {"--size", "wide"},
+      {"--size"},
+      {"--size", "0x844"},
+      {"--size", "390x844x2"},
+      {"--scale", "-1"},
+      {"--scale", "nan"},
+      {"--size", "390x844", "--scale", "40"},  // beyond the largest image side
+      {"--step", "jump"},
+      {"--step", "tap:"},
+      {"--step", "tap:Save#0"},
+      {"--step", "type:no equals sign"},
+      {"--step", "type:=text"},
+      {"--png"},
+      {"--bogus"},
+      {"stray"},
+      {"--prefs", notAFolder.string()},
+  };
+  for (const auto& arguments : cases) {
+    const std::string label = testing::PrintToString(arguments);
+    const PreviewRun run = runPreview(arguments);
+    EXPECT_EQ(run.status, 2) << label << "\n" << run.err;
+    EXPECT_NE(run.err.find("usage: orvix-preview"), std::string::npos) << label;
+  }
+}
+
+TEST_F(PreviewCli, HelpPrintsTheUsageAndSucceeds) {
+  const PreviewRun run = runPreview({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("usage: orvix-preview"), std::string::npos);
+  EXPECT_NE(run.out.find("--step STEP"), std::string::npos);
+}
+
+TEST_F(PreviewCli, WritesTheFrameAndTheTreeAtTheGivenSizeAndScale) {
+  const struct {
+    std::vector<std::string> options;
+    double width, height, scale;
+    uint32_t pixelWidth, pixelHeight;
+  } cases[] = {
+      {{}, 390, 844, 3, 1170, 2532},
+      {{"--size", "320x568", "--scale", "2"}, 320, 568, 2, 640, 1136},
+      {{"--size=400x700", "--scale=1.5"}, 400, 700, 1.5, 600, 1050},
+  };
+  for (const auto& c : cases) {
+    const std::string label = testing::PrintToString(c.options);
+    std::vector<std::string> arguments = c.options;
+    for (const std::string& option : {std::string("--png"), std::string("--tree")}) {
+      arguments.push_back(option);
+      arguments.push_back(scratch_ / (option == "--png" ? "frame.png" : "tree.json"));
+    }
+    const PreviewRun run = runPreview(arguments);
+    ASSERT_EQ(run.status, 0) << label << "\n" << run.err;
+
+    const auto size = pngSize(scratch_ / "frame.png");
+    ASSERT_TRUE(size) << label;
+    EXPECT_EQ((*size)[0], c.pixelWidth) << label;
+    EXPECT_EQ((*size)[1], c.pixelHeight) << label;
+
+    const json tree = readTree(scratch_ / "tree.json");
+    EXPECT_EQ(tree.at("size"), json::array({c.width, c.height})) << label;
+    EXPECT_EQ(tree.at("scale").get<double>(), c.scale) << label;
+    EXPECT_TRUE(tree.at("colorScheme") == "light" || tree.at("colorScheme") == "dark") << label;
+    ASSERT_FALSE(tree.at("layers").empty()) << label;
+    EXPECT_EQ(contentLayer(tree).at("kind"), "content") << label;
+  }
+}
+
+TEST_F(PreviewCli, EveryNodeHasAKindAFrameAndColoursAsHex) {
+  const json tree = startingTree(scratch_);
+  const std::regex hex("#[0-9a-f]{8}");
+  size_t nodes = 0;
+  for (const json& layer : tree.at("layers")) {
+    for (const json& node : layer.at("nodes")) {
+      ++nodes;
+      ASSERT_TRUE(node.at("kind").is_string()) << node;
+      ASSERT_EQ(node.at("frame").size(), 4u) << node;
+      for (const json& number : node.at("frame")) ASSERT_TRUE(number.is_number()) << node;
+      if (node.contains("color")) {
+        EXPECT_TRUE(std::regex_match(node.at("color").get<std::string>(), hex)) << node;
+      }
+    }
+  }
+  EXPECT_GT(nodes, 0u) << "the root shows something";
+}
+
+TEST_F(PreviewCli, AFailedStepExitsWithOneNamesTheStepAndStillWritesTheTree) {
+  const json start = startingTree(scratch_);
+  const std::vector<json> texts = nodesWhere(contentLayer(start), "kind", "text");
+  ASSERT_FALSE(texts.empty());
+  const std::string text = texts.front().at("text");
+  const size_t matches = nodesWhere(contentLayer(start), "text", text).size();
+
+  const struct {
+    std::vector<std::string> steps;
+    std::string named;
+  } cases[] = {
+      {{"settle", "tap:no element reads this"}, "step 2 (tap:no element reads this)"},
+      {{"tap:" + text + "#" + std::to_string(matches + 1)}, "step 1 (tap:" + text + "#"},
+      {{"type:no field has this placeholder=x"}, "step 1 (type:no field has this placeholder="},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments{"--tree", scratch_ / "after.json"};
+    for (const std::string& step : c.steps) arguments.insert(arguments.end(), {"--step", step});
+    fs::remove(scratch_ / "after.json");
+    const PreviewRun run = runPreview(arguments);
+    EXPECT_EQ(run.status, 1) << c.named << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::exists(scratch_ / "after.json")) << c.named;
+  }
+}
+
+TEST_F(PreviewCli, TapsTheLastTextAfterScrollingItIntoViewAndSettles) {
+  const json start = startingTree(scratch_);
+  const json& top = start.at("layers").back();
+  const std::vector<json> texts = nodesWhere(top, "kind", "text");
+  ASSERT_FALSE(texts.empty());
+  const std::string last = texts.back().at("text");
+  const size_t matches = nodesWhere(top, "text", last).size();
+  const PreviewRun run =
+      runPreview({"--step", "tap:" + last + "#" + std::to_string(matches), "--step", "settle"});
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(PreviewCli, TypingIntoAFieldThatIsNotThereFailsTheStep) {
+  const PreviewRun run = runPreview({"--step", "type:No such field=text"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("step 1"), std::string::npos) << run.err;
+}
+
+TEST_F(PreviewCli, AMissingPrefsFolderIsANewTemporaryOneThatIsKept) {
+  const PreviewRun made = runPreview({}, {{"TMPDIR", scratch_.path().string()}});
+  ASSERT_EQ(made.status, 0) << made.err;
+  std::vector<fs::path> created;
+  for (const auto& entry : fs::directory_iterator(scratch_.path())) {
+    if (entry.path().filename().string().starts_with("orvix-preview-")) {
+      created.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(created.size(), 1u) << "one new folder per run, left in place";
+  EXPECT_TRUE(fs::is_directory(created.front()));
+
+  const fs::path prefs = scratch_ / "prefs";
+  fs::create_directory(prefs);
+  const Scratch elsewhere;
+  const PreviewRun given =
+      runPreview({"--prefs", prefs.string()}, {{"TMPDIR", elsewhere.path().string()}});
+  ASSERT_EQ(given.status, 0) << given.err;
+  EXPECT_TRUE(fs::is_empty(elsewhere.path())) << "--prefs given: no temporary folder";
+}
+
+// The app's root as the preview runs it: a fresh preferences folder starts at the legal gate.
+class PreviewAppRoot : public PreviewCli {
+ protected:
+  json treeAfter(const std::vector<std::string>& steps, int expectedStatus = 0,
+                 const std::vector<std::string>& more = {}) {
+    std::vector<std::string> arguments{"--tree", scratch_ / "after.json"};
+    for (const std::string& step : steps) arguments.insert(arguments.end(), {"--step", step});
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    const PreviewRun run = runPreview(arguments);
+    EXPECT_EQ(run.status, expectedStatus) << run.err;
+    lastError_ = run.err;
+    return readTree(scratch_ / "after.json");
+  }
+
+  static bool shows(const json& layer, const std::string& text) {
+    return !nodesWhere(layer, "text", text).empty();
+  }
+
+  std::string lastError_;
+};
+
+TEST_F(PreviewAppRoot, StartsAtTheLockedLegalGateThatOnlyAcceptingLeaves) {
+  const json gate = treeAfter({"dismiss"}, 1);
+  EXPECT_EQ(gate.at("layers").back().at("kind"), "sheet");
+  EXPECT_EQ(gate.at("layers").back().at("interactiveDismissDisabled"), true);
+  EXPECT_NE(lastError_.find("step 1 (dismiss)"), std::string::npos) << lastError_;
+  treeAfter({"tap:Connect"}, 1);
+  EXPECT_NE(lastError_.find("top layer (sheet)"), std::string::npos) << lastError_;
+
+  // The button sits below the fold of the sheet: tapping scrolls it into view first.
+  const json accepted = treeAfter({"tap:Acknowledge beta notice"});
+  EXPECT_EQ(accepted.at("layers").size(), 1u);
+}
+
+TEST_F(PreviewAppRoot, AcceptanceIsKeptInThePrefsFolderAcrossRuns) {
+  const fs::path prefs = scratch_ / "prefs";
+  fs::create_directory(prefs);
+  treeAfter({"tap:Acknowledge beta notice"}, 0, {"--prefs", prefs.string()});
+  const json again = treeAfter({}, 0, {"--prefs", prefs.string()});
+  EXPECT_EQ(again.at("layers").size(), 1u) << "no gate on the second run";
+  EXPECT_TRUE(fs::exists(prefs / "preferences.json"));
+}
+
+TEST_F(PreviewAppRoot, WalletAndLaunchArgumentsReachTheRoot) {
+  const json tree = treeAfter({"tap:Acknowledge beta notice"}, 0,
+                              {"--wallet", "0xFEED", "--", "-orvixDestination", "markets"});
+  const json& content = contentLayer(tree);
+  EXPECT_TRUE(shows(content, "Wallet"));
+  EXPECT_FALSE(shows(content, "0xFEED")) << "the address is never shown";
+  EXPECT_EQ(nodesWhere(content, "text", "Markets").size(), 2u) << "title and tab";
+}
+
+TEST_F(PreviewAppRoot, DismissClosesTheWalletSheet) {
+  const json opened = treeAfter({"tap:Acknowledge beta notice", "tap:Connect"});
+  EXPECT_EQ(opened.at("layers").back().at("kind"), "sheet");
+  const json closed = treeAfter({"tap:Acknowledge beta notice", "tap:Connect", "dismiss"});
+  EXPECT_EQ(closed.at("layers").back().at("kind"), "content");
+}
+
+}  // namespace

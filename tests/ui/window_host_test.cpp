@@ -1,0 +1,332 @@
+#include "ui/host/window_host.h"
+
+#include <SDL2/SDL.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/main_executor.h"
+#include "support/scoped_environment.h"
+#include "ui/host/key_mapping.h"
+#include "ui/host/sdl_services.h"
+#include "ui/host/sdl_video.h"
+#include "ui/ui.h"
+
+// These tests open a real window. They run where a display is available (for example under
+// `xvfb-run -a`) and are skipped elsewhere, including under ctest, which sets SDL's dummy driver.
+
+namespace ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A counter, a field and a column of rows long enough to scroll. The counter's binding is handed
+// out so other threads can post changes to it.
+struct Sampler {
+  std::shared_ptr<std::optional<Binding<int>>> counter;
+  State<int> count{0};
+  State<std::string> name{""};
+  View body() const {
+    *counter = count.binding();
+    std::vector<View> rows{
+        Text("Count " + std::to_string(count.get())).font(Font::style(TextStyle::title)),
+        Button("Add", [this] { count.set(count.get() + 1); }),
+        TextField("Name", name.binding()).keyboardType(KeyboardType::emailAddress),
+        Text("Name=" + name.get())};
+    for (int i = 0; i < 40; ++i) rows.push_back(Text("Row " + std::to_string(i)));
+    return ScrollView(VStack(HorizontalAlignment::leading, 12, std::move(rows)).padding(20));
+  }
+};
+
+double cpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+class WindowHostTest : public ::testing::Test {
+ protected:
+  // One display connection held across the suite: an X server resets when its last client leaves
+  // and refuses connections for a moment, which would fail the next test's window.
+  static void SetUpTestSuite() {
+    if (displayAvailable()) display_ = std::make_unique<SdlVideo>();
+  }
+  static void TearDownTestSuite() { display_.reset(); }
+
+  void SetUp() override {
+    if (!display_) GTEST_SKIP() << "no display: run under xvfb-run to open windows";
+    host_ =
+        std::make_unique<WindowHost>(Sampler{counter_}, WindowOptions{.title = "Window host test"});
+    ASSERT_TRUE(pumpUntil([&] { return host_->frameCount() > 0; }));
+    host_->runFor(200ms);  // let the window manager's first configure and expose settle
+  }
+
+  void TearDown() override {
+    host_.reset();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+
+  // Runs the host until `done` holds, for at most a few seconds.
+  bool pumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      host_->runFor(10ms);
+    }
+    return true;
+  }
+
+  std::optional<TreeNode> node(std::string_view text) {
+    for (const TreeLayer& layer : host_->runtime().tree()) {
+      for (const TreeNode& n : layer.nodes) {
+        if (n.text == text || n.placeholder == text) return n;
+      }
+    }
+    return std::nullopt;
+  }
+
+  void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+  void click(Point at) {
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.button.type = type;
+      event.button.windowID = host_->windowID();
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.clicks = 1;
+      event.button.x = static_cast<int>(at.x);
+      event.button.y = static_cast<int>(at.y);
+      push(event);
+    }
+  }
+
+  void clickOn(std::string_view text) {
+    const std::optional<TreeNode> target = node(text);
+    ASSERT_TRUE(target) << text;
+    click({target->frame.midX(), target->frame.midY()});
+  }
+
+  void press(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event event{};
+    event.key.type = SDL_KEYDOWN;
+    event.key.windowID = host_->windowID();
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    push(event);
+  }
+
+  void typeText(const char* text) {
+    SDL_Event event{};
+    event.text.type = SDL_TEXTINPUT;
+    event.text.windowID = host_->windowID();
+    SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+    push(event);
+  }
+
+  std::shared_ptr<std::optional<Binding<int>>> counter_ =
+      std::make_shared<std::optional<Binding<int>>>();
+  std::unique_ptr<WindowHost> host_;
+  static inline std::unique_ptr<SdlVideo> display_;
+};
+
+TEST_F(WindowHostTest, DrawsTheFirstFrameThenSleepsWhileIdle) {
+  EXPECT_EQ(host_->runtime().windowSize(), (Size{390, 844}));
+  const int frames = host_->frameCount();
+  const int builds = host_->runtime().buildCount();
+  const double cpuBefore = cpuSeconds();
+  EXPECT_TRUE(host_->runFor(600ms));
+  const double cpuUsed = cpuSeconds() - cpuBefore;
+  EXPECT_EQ(host_->frameCount(), frames) << "an idle window draws nothing";
+  EXPECT_EQ(host_->runtime().buildCount(), builds) << "an idle window rebuilds nothing";
+  // A loop that polls instead of sleeping burns the whole interval.
+  EXPECT_LT(cpuUsed, 0.15) << "idle window used " << cpuUsed << " s of CPU in 0.6 s";
+}
+
+TEST_F(WindowHostTest, ScreenshotShowsTheDrawnFrameAtTheWindowDensity) {
+  const std::filesystem::path file =
+      std::filesystem::path(::testing::TempDir()) / "window_host_screenshot.png";
+  ASSERT_TRUE(host_->writeScreenshot(file));
+  cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  const double scale = host_->scale();
+  EXPECT_EQ(cairo_image_surface_get_width(image), static_cast<int>(390 * scale));
+  EXPECT_EQ(cairo_image_surface_get_height(image), static_cast<int>(844 * scale));
+
+  // Dark pixels inside the title's frame, none in the empty margin to the right of it.
+  const TreeNode title = *node("Count 0");
+  const auto darkPixels = [&](Rect area) {
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    int dark = 0;
+    for (int y = static_cast<int>(area.y() * scale); y < static_cast<int>(area.maxY() * scale);
+         ++y) {
+      for (int x = static_cast<int>(area.x() * scale); x < static_cast<int>(area.maxX() * scale);
+           ++x) {
+        const auto* pixel = reinterpret_cast<const uint32_t*>(data + y * stride) + x;
+        if (((*pixel >> 8) & 0xff) < 0x60) ++dark;  // green channel
+      }
+    }
+    return dark;
+  };
+  EXPECT_GT(darkPixels(title.frame), 20);
+  EXPECT_EQ(darkPixels({{300, title.frame.y()}, {60, title.frame.height()}}), 0);
+  cairo_surface_destroy(image);
+  std::filesystem::remove(file);
+}
+
+TEST_F(WindowHostTest, PostedMainThreadWorkRunsAndRedrawsOnce) {
+  const int frames = host_->frameCount();
+  const Binding<int> counter = **counter_;
+  std::thread poster(
+      [counter] { platform::MainExecutor::shared().post([counter] { counter.set(5); }); });
+  poster.join();
+  ASSERT_TRUE(pumpUntil([&] { return node("Count 5").has_value(); }));
+  host_->runFor(200ms);
+  EXPECT_EQ(host_->frameCount(), frames + 1);
+}
+
+TEST_F(WindowHostTest, ClicksAndKeysReachTheViewsAndTheClipboard) {
+  clickOn("Add");
+  ASSERT_TRUE(pumpUntil([&] { return node("Count 1").has_value(); }));
+
+  ASSERT_FALSE(SDL_IsTextInputActive()) << "no field has focus yet";
+  clickOn("Name");
+  ASSERT_TRUE(pumpUntil([] { return SDL_IsTextInputActive() == SDL_TRUE; }));
+  typeText("hello");
+  ASSERT_TRUE(pumpUntil([&] { return node("Name=hello").has_value(); }));
+
+  press(SDLK_a, KMOD_LCTRL);
+  press(SDLK_x, KMOD_LCTRL);
+  ASSERT_TRUE(pumpUntil([&] { return node("Name=").has_value(); }));
+  const std::unique_ptr<char, decltype(&SDL_free)> clipboard(SDL_GetClipboardText(), SDL_free);
+  EXPECT_STREQ(clipboard.get(), "hello");
+
+  press(SDLK_v, KMOD_LGUI);  // the command key pastes as Ctrl does
+  press(SDLK_v, KMOD_LCTRL);
+  press(SDLK_BACKSPACE);
+  press(SDLK_HOME, KMOD_LSHIFT);
+  press(SDLK_RIGHT);  // collapses the selection at its end
+  press(SDLK_DELETE);
+  ASSERT_TRUE(pumpUntil([&] { return node("Name=hellohell").has_value(); }))
+      << "Delete at the end removes nothing";
+
+  clickOn("Row 3");  // tapping away from the field ends editing
+  ASSERT_TRUE(pumpUntil([] { return SDL_IsTextInputActive() == SDL_FALSE; }));
+}
+
+TEST_F(WindowHostTest, WheelScrollsInThePlatformDirection) {
+  const double top = node("Row 0")->frame.y();
+  SDL_Event event{};
+  event.wheel.type = SDL_MOUSEWHEEL;
+  event.wheel.windowID = host_->windowID();
+  event.wheel.y = -1;  // toward the user: reveal what lies below
+  event.wheel.preciseY = -1;
+  event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  event.wheel.mouseX = 200;
+  event.wheel.mouseY = 400;
+  push(event);
+  ASSERT_TRUE(pumpUntil([&] { return node("Row 0")->frame.y() != top; }));
+  EXPECT_DOUBLE_EQ(node("Row 0")->frame.y(), top - 40);
+}
+
+TEST_F(WindowHostTest, ResizeFollowsTheWindowWithinItsMinimumSize) {
+  SDL_Window* window = SDL_GetWindowFromID(host_->windowID());
+  ASSERT_NE(window, nullptr);
+  const struct {
+    int width, height;
+    Size expected;
+  } cases[] = {{500, 700, {500, 700}}, {200, 300, {320, 568}}};
+  for (const auto& c : cases) {
+    const int frames = host_->frameCount();
+    SDL_SetWindowSize(window, c.width, c.height);
+    EXPECT_TRUE(pumpUntil([&] { return host_->runtime().windowSize() == c.expected; }))
+        << c.width << "x" << c.height;
+    EXPECT_TRUE(pumpUntil([&] { return host_->frameCount() > frames; }));
+  }
+}
+
+TEST_F(WindowHostTest, RunReturnsWhenTheWindowCloses) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  EXPECT_EQ(host_->run(), 0);
+  EXPECT_FALSE(host_->runFor(10ms));
+  EXPECT_EQ(host_->run(), 0) << "a closed window does not wait for events again";
+}
+
+// Key and address rules need no window.
+
+TEST(WindowHostKeys, MapsEditingKeysAndShortcutsWithTheirModifiers) {
+  const struct {
+    SDL_Keycode key;
+    Uint16 modifiers;
+    std::optional<Key> expected;
+    bool shift;
+  } cases[] = {
+      {SDLK_LEFT, KMOD_NONE, Key::left, false},
+      {SDLK_RIGHT, KMOD_RSHIFT, Key::right, true},
+      {SDLK_UP, KMOD_NONE, Key::home, false},
+      {SDLK_END, KMOD_LSHIFT, Key::end, true},
+      {SDLK_DELETE, KMOD_NONE, Key::deleteForward, false},
+      {SDLK_KP_ENTER, KMOD_NONE, Key::enter, false},
+      {SDLK_TAB, KMOD_LSHIFT, Key::tab, true},
+      {SDLK_a, KMOD_RCTRL, Key::selectAll, false},
+      {SDLK_c, KMOD_LGUI, Key::copy, false},
+      {SDLK_x, KMOD_LCTRL | KMOD_NUM, Key::cut, false},
+      {SDLK_v, KMOD_LCTRL | KMOD_LSHIFT, Key::paste, true},
+      {SDLK_a, KMOD_NONE, std::nullopt, false},               // typed text, not a key
+      {SDLK_v, KMOD_RCTRL | KMOD_RALT, std::nullopt, false},  // AltGr types characters
+      {SDLK_F5, KMOD_NONE, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<KeyPress> press = keyPressFromSDL(c.key, c.modifiers);
+    ASSERT_EQ(press.has_value(), c.expected.has_value()) << SDL_GetKeyName(c.key);
+    if (!press) continue;
+    EXPECT_EQ(press->key, *c.expected) << SDL_GetKeyName(c.key);
+    EXPECT_EQ(press->modifiers.shift, c.shift) << SDL_GetKeyName(c.key);
+  }
+}
+
+TEST(WindowHostLinks, HandsOnlyWebAndMailAddressesToTheSystem) {
+  const struct {
+    std::string_view url;
+    bool openable;
+  } cases[] = {
+      {"https://example.com/terms", true},
+      {"HTTP://example.com", true},
+      {"mailto:help@example.com", true},
+      {"https://", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"--help", false},  // an opener would read it as its own option
+      {"example.com", false},
+      {"https://example.com/a b", false},
+      {"https://example.com/\n--version", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isSystemOpenable(c.url), c.openable) << c.url;
+}
+
+TEST(WindowHostDisplay, DummyDriversAndMissingDisplayServersAreNoDisplay) {
+  {
+    const testsupport::ScopedEnvironment driver("SDL_VIDEODRIVER", "dummy");
+    EXPECT_FALSE(displayAvailable());
+  }
+  const testsupport::ScopedEnvironment driver("SDL_VIDEODRIVER", std::nullopt);
+  const testsupport::ScopedEnvironment display("DISPLAY", std::nullopt);
+  const testsupport::ScopedEnvironment wayland("WAYLAND_DISPLAY", std::nullopt);
+  EXPECT_FALSE(displayAvailable());
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,94 @@
+// orvix-preview: runs the app's root view headlessly, acts on it as a person would and writes the
+// frame and the laid-out tree. See previewUsage() for the command line.
+
+#include <stdlib.h>
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+#include "preview_command.h"
+#include "preview_root.h"
+#include "preview_steps.h"
+#include "ui/testing/test_driver.h"
+
+namespace {
+
+constexpr int exitSuccess = 0;
+constexpr int exitFailure = 1;
+constexpr int exitBadOptions = 2;
+
+// A new, empty folder of our own in the system's temporary folder. It is left behind on purpose:
+// it holds whatever the preview wrote, for the developer to look at.
+std::filesystem::path makeTemporaryFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "orvix-preview-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("cannot create a temporary preferences folder");
+  }
+  return pattern;
+}
+
+bool writeText(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+int preview(const PreviewCommand& command, const std::string& programPath) {
+  const PreviewOptions options{.preferencesFolder = command.preferencesFolder
+                                                        ? *command.preferencesFolder
+                                                        : makeTemporaryFolder(),
+                               .wallet = command.wallet};
+
+  std::vector<std::string> launch{programPath};
+  launch.insert(launch.end(), command.appArguments.begin(), command.appArguments.end());
+  platform::setLaunchArguments(std::move(launch));
+
+  ui::TestDriver driver(makePreviewRoot(options), command.size);
+  int status = exitSuccess;
+  for (size_t i = 0; i < command.steps.size(); ++i) {
+    const PreviewStep& step = command.steps[i];
+    if (const auto failure = runPreviewStep(driver, step)) {
+      std::cerr << "orvix-preview: step " << i + 1 << " (" << step.description
+                << ") failed: " << *failure << "\n";
+      status = exitFailure;
+      break;
+    }
+  }
+  if (command.png && !driver.writePng(*command.png, command.scale)) {
+    std::cerr << "orvix-preview: cannot write the frame to " << *command.png << "\n";
+    status = exitFailure;
+  }
+  if (command.tree && !writeText(*command.tree, driver.treeJson(command.scale))) {
+    std::cerr << "orvix-preview: cannot write the tree to " << *command.tree << "\n";
+    status = exitFailure;
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const PreviewCommandParse parsed = parsePreviewCommand(arguments);
+  if (!parsed.command) {
+    std::cerr << "orvix-preview: " << parsed.error << "\n\n" << previewUsage();
+    return exitBadOptions;
+  }
+  if (parsed.command->help) {
+    std::cout << previewUsage();
+    return exitSuccess;
+  }
+  try {
+    return preview(*parsed.command, argc > 0 ? argv[0] : "orvix-preview");
+  } catch (const std::exception& error) {
+    std::cerr << "orvix-preview: " << error.what() << "\n";
+    return exitFailure;
+  }
+}

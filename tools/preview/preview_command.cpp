@@ -1,0 +1,182 @@
+#include "preview_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+// cairo refuses image sides longer than this.
+constexpr double maxImageSide = 32767;
+
+std::optional<double> positiveNumber(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!std::isfinite(value) || value <= 0) return std::nullopt;
+  return value;
+}
+
+std::optional<ui::Size> parseSize(std::string_view text) {
+  const size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto width = positiveNumber(text.substr(0, x));
+  const auto height = positiveNumber(text.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return ui::Size{*width, *height};
+}
+
+// "TEXT#N" is the N-th match of TEXT when N is all digits; anything else is the text itself. A
+// text that itself ends in "#digits" is written with an explicit "#1".
+std::optional<PreviewStep> parseTap(std::string_view written, std::string& error) {
+  PreviewStep step{.kind = PreviewStep::Kind::tap, .target = std::string(written)};
+  const size_t hash = written.rfind('#');
+  if (hash != std::string_view::npos && hash + 1 < written.size()) {
+    const std::string_view digits = written.substr(hash + 1);
+    int nth = 0;
+    const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), nth);
+    if (failure == std::errc() && end == digits.data() + digits.size()) {
+      if (nth < 1) {
+        error = "a tap's #N counts from 1";
+        return std::nullopt;
+      }
+      step.target = std::string(written.substr(0, hash));
+      step.nth = nth;
+    }
+  }
+  if (step.target.empty()) {
+    error = "a tap needs the text of what to tap";
+    return std::nullopt;
+  }
+  step.description = "tap:" + std::string(written);
+  return step;
+}
+
+std::optional<PreviewStep> parseStep(std::string_view written, std::string& error) {
+  if (written == "dismiss")
+    return PreviewStep{.kind = PreviewStep::Kind::dismiss, .description = "dismiss"};
+  if (written == "settle")
+    return PreviewStep{.kind = PreviewStep::Kind::settle, .description = "settle"};
+  if (written.starts_with("tap:")) return parseTap(written.substr(4), error);
+  if (written.starts_with("type:")) {
+    const std::string_view rest = written.substr(5);
+    const size_t equals = rest.find('=');
+    if (equals == std::string_view::npos || equals == 0) {
+      error = "a type step reads type:PLACEHOLDER=TEXT";
+      return std::nullopt;
+    }
+    const std::string placeholder(rest.substr(0, equals));
+    return PreviewStep{.kind = PreviewStep::Kind::type,
+                       .target = placeholder,
+                       .text = std::string(rest.substr(equals + 1)),
+                       .description = "type:" + placeholder + "=…"};
+  }
+  error = "unknown step \"" + std::string(written) + "\"";
+  return std::nullopt;
+}
+
+}  // namespace
+
+PreviewCommandParse parsePreviewCommand(const std::vector<std::string>& arguments) {
+  PreviewCommand command;
+  const auto fail = [](std::string error) {
+    return PreviewCommandParse{std::nullopt, std::move(error)};
+  };
+
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--") {
+      command.appArguments.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                  arguments.end());
+      break;
+    }
+    if (argument == "--help" || argument == "-h") {
+      command.help = true;
+      continue;
+    }
+    if (!argument.starts_with("--")) return fail("unexpected argument \"" + argument + "\"");
+
+    std::string name = argument;
+    std::optional<std::string> value;
+    if (const size_t equals = argument.find('='); equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+    }
+    const auto takeValue = [&]() -> std::optional<std::string> {
+      if (value) return value;
+      if (i + 1 >= arguments.size()) return std::nullopt;
+      return arguments[++i];
+    };
+
+    if (name == "--size") {
+      const auto text = takeValue();
+      const auto size = text ? parseSize(*text) : std::nullopt;
+      if (!size) return fail("--size takes WxH in points, e.g. 390x844");
+      command.size = *size;
+    } else if (name == "--scale") {
+      const auto text = takeValue();
+      const auto scale = text ? positiveNumber(*text) : std::nullopt;
+      if (!scale) return fail("--scale takes a positive number of pixels per point");
+      command.scale = *scale;
+    } else if (name == "--prefs") {
+      const auto folder = takeValue();
+      if (!folder || folder->empty()) return fail("--prefs takes a folder");
+      std::error_code error;
+      if (std::filesystem::exists(*folder, error) &&
+          !std::filesystem::is_directory(*folder, error)) {
+        return fail("--prefs names a file, not a folder");
+      }
+      command.preferencesFolder = *folder;
+    } else if (name == "--wallet") {
+      const auto wallet = takeValue();
+      if (!wallet || wallet->empty()) return fail("--wallet takes an address");
+      command.wallet = *wallet;
+    } else if (name == "--step") {
+      const auto written = takeValue();
+      if (!written) return fail("--step takes a step");
+      std::string error;
+      auto step = parseStep(*written, error);
+      if (!step) return fail(error);
+      command.steps.push_back(std::move(*step));
+    } else if (name == "--png" || name == "--tree") {
+      const auto file = takeValue();
+      if (!file || file->empty()) return fail(name + " takes a file");
+      (name == "--png" ? command.png : command.tree) = *file;
+    } else {
+      return fail("unknown option \"" + name + "\"");
+    }
+  }
+
+  if (std::ceil(command.size.width * command.scale) > maxImageSide ||
+      std::ceil(command.size.height * command.scale) > maxImageSide) {
+    return fail("--size times --scale exceeds 32767 pixels on a side");
+  }
+  return PreviewCommandParse{std::move(command), {}};
+}
+
+std::string previewUsage() {
+  return R"(usage: orvix-preview [options] [-- app launch arguments]
+
+Runs the app's root view without a window, optionally acts on it, and writes what it shows.
+
+  --size WxH      window size in points (default 390x844)
+  --scale S       pixels per point for --png (default 3)
+  --prefs DIR     preferences folder (default: a new empty temporary folder)
+  --wallet ADDR   set the root's connected wallet before the first frame
+  --step STEP     repeatable, run in order after the first frame:
+                    tap:TEXT      tap the first element of the topmost layer whose visible
+                                  text, accessibility label or system icon name is TEXT
+                                  (scrolled into view first); TEXT#N taps the N-th
+                    type:PLACEHOLDER=TEXT
+                                  replace the contents of the field with that placeholder
+                    dismiss       the top alert's button, else swipe the top sheet away
+                    settle        wait until background work and tasks are done (at most 10 s)
+  --png FILE      write the final frame
+  --tree FILE     write the final laid-out tree as JSON
+  --help          show this text
+
+Exit status: 0 success, 2 bad options, 1 a failed step (named on stderr). --png and --tree are
+written after a failed step too, showing where it stopped.
+)";
+}
