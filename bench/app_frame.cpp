@@ -36,8 +36,7 @@ void frameAtScale3(benchmark::State& state, bool accepted) {
   ui::HeadlessHost host(orvix::ContentView(preferences(folder, accepted)));
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1170, 2532), cairo_surface_destroy);
-  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
-                                                        cairo_destroy);
+  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
   for (auto _ : state) {
     host.runtime().invalidate();
     const ui::DisplayList list = host.displayList();
@@ -46,8 +45,12 @@ void frameAtScale3(benchmark::State& state, bool accepted) {
   }
 }
 
-void RootFrameWithLegalSheet(benchmark::State& state) { frameAtScale3(state, false); }
-void RootFrameHome(benchmark::State& state) { frameAtScale3(state, true); }
+void RootFrameWithLegalSheet(benchmark::State& state) {
+  frameAtScale3(state, false);
+}
+void RootFrameHome(benchmark::State& state) {
+  frameAtScale3(state, true);
+}
 BENCHMARK(RootFrameWithLegalSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(RootFrameHome)->Unit(benchmark::kMillisecond);
 

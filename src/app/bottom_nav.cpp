@@ -11,19 +11,19 @@ ui::View BottomNav::body() const {
     if (!destination.inBottomNav()) continue;
     const bool isSelected = destination == current;
     ui::View label =
-        ui::VStack(ui::HorizontalAlignment::center, 5,
-                   {ui::Image(std::string(destination.tabIcon()))
-                        .font(ui::Font::style(ui::TextStyle::title3).weighted(ui::FontWeight::bold))
-                        .frame(ui::FrameSize{std::nullopt, 26}),
-                    ui::Text(std::string(destination.rawValue()))
-                        .font(ui::Font::style(ui::TextStyle::caption).weighted(ui::FontWeight::bold))})
+        ui::VStack(
+            ui::HorizontalAlignment::center, 5,
+            {ui::Image(std::string(destination.tabIcon()))
+                 .font(ui::Font::style(ui::TextStyle::title3).weighted(ui::FontWeight::bold))
+                 .frame(ui::FrameSize{std::nullopt, 26}),
+             ui::Text(std::string(destination.rawValue()))
+                 .font(ui::Font::style(ui::TextStyle::caption).weighted(ui::FontWeight::bold))})
             .foreground(isSelected ? p.text : p.muted)
             .frame(ui::FrameLimits{.maxWidth = ui::infinity})
             .padding(ui::Edge::vertical, 8)
             .background(ui::Capsule().fill(isSelected ? bottomNavSelectedTab : ui::Color::clear()));
-    tabs.push_back(ui::Button(std::move(label), [binding = selected, destination] {
-                     binding.set(destination);
-                   })
+    tabs.push_back(ui::Button(std::move(label),
+                              [binding = selected, destination] { binding.set(destination); })
                        .buttonStyle(ui::ButtonStyle::plain)
                        .id(std::string(destination.id())));
   }

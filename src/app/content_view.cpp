@@ -17,8 +17,9 @@ bool legalPackAccepted(const platform::Preferences& preferences) {
 }
 
 ContentView::ContentView()
-    : ContentView(std::make_shared<platform::Preferences>(
-          platform::Preferences::standardFolder("orvix"))) {}
+    : ContentView(
+          std::make_shared<platform::Preferences>(platform::Preferences::standardFolder("orvix"))) {
+}
 
 ContentView::ContentView(std::shared_ptr<platform::Preferences> store, std::string initialWallet)
     : preferences(std::move(store)),

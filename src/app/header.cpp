@@ -24,15 +24,16 @@ ui::View Header::body() const {
               iconButton("info.circle.fill", p, [legal = legalSheet] { legal.set(true); }),
               iconButton(darkMode.get() ? "sun.max.fill" : "moon.fill", p,
                          [dark = darkMode] { dark.set(!dark.get()); }),
-              ui::Button(ui::Label(title, "wallet.pass.fill")
-                             .font(ui::Font::style(ui::TextStyle::headline)
-                                       .weighted(ui::FontWeight::black))
-                             .foreground(ui::Color::white())
-                             .padding(ui::Edge::horizontal, 20)
-                             .frame(ui::FrameSize{std::nullopt, 52})
-                             .background(ui::RoundedRectangle(18, ui::CornerStyle::continuous)
-                                             .fill(p.accent)),
-                         [wallet = walletSheet] { wallet.set(true); })})
+              ui::Button(
+                  ui::Label(title, "wallet.pass.fill")
+                      .font(
+                          ui::Font::style(ui::TextStyle::headline).weighted(ui::FontWeight::black))
+                      .foreground(ui::Color::white())
+                      .padding(ui::Edge::horizontal, 20)
+                      .frame(ui::FrameSize{std::nullopt, 52})
+                      .background(
+                          ui::RoundedRectangle(18, ui::CornerStyle::continuous).fill(p.accent)),
+                  [wallet = walletSheet] { wallet.set(true); })})
       .padding(ui::EdgeInsets{4, 18, 6, 18});
 }
 

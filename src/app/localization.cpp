@@ -9,7 +9,9 @@ namespace {
 constexpr const char* domain = "orvix";
 }
 
-std::string localized(const char* english) { return dgettext(domain, english); }
+std::string localized(const char* english) {
+  return dgettext(domain, english);
+}
 
 void setUpLocalization(const std::string& localeFolder) {
   // Only messages follow the user's locale: numbers written to preferences and the API stay in

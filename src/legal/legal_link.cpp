@@ -4,18 +4,19 @@ namespace orvix {
 
 ui::View LegalLink::body() const {
   const auto shape = ui::RoundedRectangle(16, ui::CornerStyle::continuous);
-  return ui::Link(ui::HStack({ui::Text(title).font(ui::Font::style(ui::TextStyle::headline)
-                                                         .weighted(ui::FontWeight::black)),
-                              ui::Spacer(),
-                              ui::Text("Open")
-                                  .font(ui::Font::style(ui::TextStyle::subheadline)
-                                            .weighted(ui::FontWeight::black))
-                                  .foreground(p.accent)})
-                      .foreground(p.text)
-                      .padding(14)
-                      .background(shape.fill(p.surface))
-                      .overlay(shape.stroke(p.line, 1)),
-                  url);
+  return ui::Link(
+      ui::HStack(
+          {ui::Text(title).font(
+               ui::Font::style(ui::TextStyle::headline).weighted(ui::FontWeight::black)),
+           ui::Spacer(),
+           ui::Text("Open")
+               .font(ui::Font::style(ui::TextStyle::subheadline).weighted(ui::FontWeight::black))
+               .foreground(p.accent)})
+          .foreground(p.text)
+          .padding(14)
+          .background(shape.fill(p.surface))
+          .overlay(shape.stroke(p.line, 1)),
+      url);
 }
 
 }  // namespace orvix

@@ -44,14 +44,14 @@ ui::View LegalSheet::body() const {
       ui::Image("info.circle.fill")
           .font(ui::Font::style(ui::TextStyle::title).weighted(ui::FontWeight::black))
           .foreground(p.accent),
-      ui::VStack(ui::HorizontalAlignment::leading, 4,
-                 {ui::Text("Legal and risk")
-                      .font(ui::Font::style(ui::TextStyle::title2).weighted(ui::FontWeight::black))
-                      .foreground(p.text),
-                  ui::Text("Version " + std::string(legalVersion))
-                      .font(ui::Font::style(ui::TextStyle::subheadline)
-                                .weighted(ui::FontWeight::bold))
-                      .foreground(p.muted)}),
+      ui::VStack(
+          ui::HorizontalAlignment::leading, 4,
+          {ui::Text("Legal and risk")
+               .font(ui::Font::style(ui::TextStyle::title2).weighted(ui::FontWeight::black))
+               .foreground(p.text),
+           ui::Text("Version " + std::string(legalVersion))
+               .font(ui::Font::style(ui::TextStyle::subheadline).weighted(ui::FontWeight::bold))
+               .foreground(p.muted)}),
       ui::Spacer()};
   if (!required) {
     header.push_back(ui::Button(
@@ -74,8 +74,8 @@ ui::View LegalSheet::body() const {
     content.push_back(SecondaryButton{"Close", std::nullopt, p, close});
   }
 
-  return ui::ScrollView(ui::VStack(ui::HorizontalAlignment::leading, 14, std::move(content))
-                            .padding(20))
+  return ui::ScrollView(
+             ui::VStack(ui::HorizontalAlignment::leading, 14, std::move(content)).padding(20))
       .background(ui::Fill(p.bg).ignoresSafeArea());
 }
 

@@ -50,7 +50,7 @@ class Preferences {
   std::filesystem::path file_;
   void index();
 
-  std::string document_;                           // the JSON object as written to the file
+  std::string document_;                              // the JSON object as written to the file
   std::map<std::string, Value, std::less<>> values_;  // its string and number members
 };
 

@@ -96,8 +96,8 @@ TEST(LegalSheetContent, ShowsTheVersionLineNoticesAndLinksInOrder) {
   TemporaryFolder folder;
   ui::TestDriver driver(launchedRoot(folder.path()));
   EXPECT_TRUE(driver.find("Version za-counsel-draft-2026-07-14"));
-  const char* titles[] = {"Terms", "Privacy", "Risk disclosure", "Fee disclosure",
-                          "Availability", "Support", "Security", "Audit status"};
+  const char* titles[] = {"Terms",        "Privacy", "Risk disclosure", "Fee disclosure",
+                          "Availability", "Support", "Security",        "Audit status"};
   double lastY = -1;
   for (const char* title : titles) {
     const auto link = driver.find(title);
@@ -109,9 +109,9 @@ TEST(LegalSheetContent, ShowsTheVersionLineNoticesAndLinksInOrder) {
   for (const ui::TreeNode& node : driver.topLayer().nodes) {
     if (node.kind == "link") urls.push_back(*node.url);
   }
-  EXPECT_EQ(urls, (std::vector<std::string>{termsURL(), privacyURL(), riskURL(), feesURL(),
-                                            availabilityURL(), supportURL(), securityURL(),
-                                            auditURL()}));
+  EXPECT_EQ(urls,
+            (std::vector<std::string>{termsURL(), privacyURL(), riskURL(), feesURL(),
+                                      availabilityURL(), supportURL(), securityURL(), auditURL()}));
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ std::vector<ui::TreeNode> tabCapsules(ui::TestDriver& driver) {
   std::vector<ui::TreeNode> capsules;
   const std::vector<ui::TreeLayer> layers = driver.tree();
   for (const ui::TreeNode& node : layers.front().nodes) {
-    if (node.kind == "shape" && node.shape &&
-        node.shape->kind == ui::ShapeOutline::Kind::capsule) {
+    if (node.kind == "shape" && node.shape && node.shape->kind == ui::ShapeOutline::Kind::capsule) {
       capsules.push_back(node);
     }
   }

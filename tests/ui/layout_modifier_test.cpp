@@ -11,27 +11,28 @@ using testing::laidOut;
 
 TEST(FrameLayout, FixedFrameAlignsItsChild) {
   const auto result = frames(
-      laidOut(box(10, 10).frame(FrameSize{100, 50, Alignment{HorizontalAlignment::trailing,
-                                                             VerticalAlignment::bottom}}),
+      laidOut(box(10, 10).frame(FrameSize{
+                  100, 50, Alignment{HorizontalAlignment::trailing, VerticalAlignment::bottom}}),
               {390, 844}));
   ASSERT_EQ(result.size(), 1u);
   EXPECT_EQ(result[0], (Rect{{90, 40}, {10, 10}}));
 }
 
 TEST(FrameLayout, FlexibleFrameTakesAllItIsOfferedAndMinEqualsMaxFixesHeight) {
-  const auto result = frames(laidOut(
-      Fill(Color::white()).frame(FrameLimits{.maxWidth = infinity, .minHeight = 102,
-                                             .maxHeight = 102}),
-      {358, 844}));
+  const auto result = frames(
+      laidOut(Fill(Color::white())
+                  .frame(FrameLimits{.maxWidth = infinity, .minHeight = 102, .maxHeight = 102}),
+              {358, 844}));
   ASSERT_EQ(result.size(), 1u);
   EXPECT_EQ(result[0].size, (Size{358, 102}));
 }
 
 TEST(FrameLayout, MaxWidthFrameAlignsSmallChildInsideTheFullWidth) {
-  const auto result = frames(laidOut(
-      box(40, 20).frame(FrameLimits{.maxWidth = infinity, .alignment = Alignment::leading()})
-          .background(Fill(Color::black())),
-      {300, 844}));
+  const auto result = frames(
+      laidOut(box(40, 20)
+                  .frame(FrameLimits{.maxWidth = infinity, .alignment = Alignment::leading()})
+                  .background(Fill(Color::black())),
+              {300, 844}));
   ASSERT_EQ(result.size(), 2u);
   EXPECT_EQ(result[0], (Rect{{0, 0}, {300, 20}}));  // background spans the frame
   EXPECT_EQ(result[1], (Rect{{0, 0}, {40, 20}}));   // content flush left
@@ -47,8 +48,7 @@ TEST(PaddingLayout, PadsEachEdgeAndDecorationsTakeThePaddedSize) {
 
 TEST(OffsetLayout, MovesTheDrawingButNotTheLayout) {
   const auto result = frames(laidOut(
-      HStack(VerticalAlignment::center, -14, {box(22, 42), box(22, 42).offset(0, 6)}),
-      {390, 844}));
+      HStack(VerticalAlignment::center, -14, {box(22, 42), box(22, 42).offset(0, 6)}), {390, 844}));
   ASSERT_EQ(result.size(), 2u);
   EXPECT_EQ(result[1], (Rect{{8, 6}, {22, 42}}));
   const auto wrapped = frames(laidOut(
@@ -60,16 +60,17 @@ TEST(OffsetLayout, MovesTheDrawingButNotTheLayout) {
 }
 
 TEST(ScrollLayout, ShortContentStaysAtTheTopWithNoInset) {
-  const auto result = frames(laidOut(
-      ScrollView(VStack(HorizontalAlignment::leading, 0, {box(100, 50)})), {390, 844}));
+  const auto result = frames(
+      laidOut(ScrollView(VStack(HorizontalAlignment::leading, 0, {box(100, 50)})), {390, 844}));
   ASSERT_EQ(result.size(), 1u);
   EXPECT_EQ(result[0], (Rect{{0, 0}, {100, 50}}));
 }
 
 TEST(ScrollLayout, VerticalContentIsOfferedTheViewWidth) {
   const auto result = frames(laidOut(
-      ScrollView(Fill(Color::white()).frame(FrameLimits{.maxWidth = infinity, .minHeight = 2000,
-                                                        .maxHeight = 2000})),
+      ScrollView(
+          Fill(Color::white())
+              .frame(FrameLimits{.maxWidth = infinity, .minHeight = 2000, .maxHeight = 2000})),
       {390, 844}));
   ASSERT_EQ(result.size(), 1u);
   EXPECT_EQ(result[0].size, (Size{390, 2000}));
@@ -78,13 +79,12 @@ TEST(ScrollLayout, VerticalContentIsOfferedTheViewWidth) {
 TEST(GridLayout, FlexibleColumnsShareTheWidthAndRowsKeepTheirSpacing) {
   std::vector<View> tiles;
   for (int i = 0; i < 5; ++i) {
-    tiles.push_back(Fill(Color::white()).frame(FrameLimits{.maxWidth = infinity,
-                                                            .minHeight = 102,
-                                                            .maxHeight = 102}));
+    tiles.push_back(
+        Fill(Color::white())
+            .frame(FrameLimits{.maxWidth = infinity, .minHeight = 102, .maxHeight = 102}));
   }
   const auto result = frames(
-      laidOut(LazyVGrid({GridItem{10}, GridItem{10}}, 8, tiles).frame(FrameSize{358}),
-              {390, 844}));
+      laidOut(LazyVGrid({GridItem{10}, GridItem{10}}, 8, tiles).frame(FrameSize{358}), {390, 844}));
   ASSERT_EQ(result.size(), 5u);
   EXPECT_EQ(result[0], (Rect{{0, 0}, {175, 102}}));
   EXPECT_EQ(result[1], (Rect{{183, 0}, {175, 102}}));
@@ -93,7 +93,8 @@ TEST(GridLayout, FlexibleColumnsShareTheWidthAndRowsKeepTheirSpacing) {
 }
 
 TEST(TextLayout, WrapsToTheProposedWidthAndTruncatesAtItsLineLimit) {
-  const std::string words = "Live balances, borrowing capacity, health factor, and liquidation risk";
+  const std::string words =
+      "Live balances, borrowing capacity, health factor, and liquidation risk";
   const auto single = laidOut(Text(words), {2000, 844}, "text");
   const auto wrapped = laidOut(Text(words).frame(FrameSize{120}), {390, 844}, "text");
   const auto limited = laidOut(Text(words).lineLimit(1).frame(FrameSize{120}), {390, 844}, "text");
@@ -109,11 +110,12 @@ TEST(TextLayout, WrapsToTheProposedWidthAndTruncatesAtItsLineLimit) {
 
 TEST(TextLayout, TextPlusPaddingIsNeverStretchedBesideASpacer) {
   const auto texts = laidOut(HStack({Text("API pending"), Spacer()}), {390, 844}, "text");
-  const auto pills = laidOut(
-      HStack({Text("API pending").padding(Edge::horizontal, 14).padding(Edge::vertical, 9)
-                  .background(Capsule().fill(Color::white())),
-              Spacer()}),
-      {390, 844});
+  const auto pills = laidOut(HStack({Text("API pending")
+                                         .padding(Edge::horizontal, 14)
+                                         .padding(Edge::vertical, 9)
+                                         .background(Capsule().fill(Color::white())),
+                                     Spacer()}),
+                             {390, 844});
   ASSERT_EQ(texts.size(), 1u);
   ASSERT_EQ(pills.size(), 1u);
   EXPECT_NEAR(pills[0].frame.width(), texts[0].frame.width() + 28, 0.01);
@@ -156,8 +158,7 @@ TEST(TextLayout, TextOfferedLessHeightKeepsTheLinesThatFitAndEndsWithEllipsis) {
   const std::string words =
       "A title far too long for its bar, which wraps over several lines at this width";
   const auto free = testing::laidOut(Text(words).frame(FrameSize{200}), {390, 844}, "text");
-  const auto capped = testing::laidOut(
-      Text(words).frame(FrameSize{200, 48}), {390, 844}, "text");
+  const auto capped = testing::laidOut(Text(words).frame(FrameSize{200, 48}), {390, 844}, "text");
   ASSERT_EQ(free.size(), 1u);
   ASSERT_EQ(capped.size(), 1u);
   ASSERT_GT(free[0].frame.height(), 48);

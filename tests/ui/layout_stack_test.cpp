@@ -19,7 +19,9 @@ struct LayoutCase {
   std::vector<Rect> expected;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StackLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -36,8 +38,8 @@ TEST_P(StackLayout, PlacesChildrenAtExpectedFrames) {
 }
 
 View flexibleBar(double height) {
-  return Fill(Color::white()).frame(FrameLimits{.maxWidth = infinity, .minHeight = height,
-                                                .maxHeight = height});
+  return Fill(Color::white())
+      .frame(FrameLimits{.maxWidth = infinity, .minHeight = height, .maxHeight = height});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,10 +17,10 @@ inline View box(double width, double height) {
 // nodes of the given kind in drawing order.
 inline std::vector<TreeNode> laidOut(View view, Size size, const char* kind = "shape") {
   RecordingServices services;
-  Runtime runtime(view.frame(FrameLimits{.maxWidth = infinity,
-                                         .maxHeight = infinity,
-                                         .alignment = Alignment::topLeading()}),
-                  services);
+  Runtime runtime(
+      view.frame(FrameLimits{
+          .maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()}),
+      services);
   runtime.setWindowSize(size);
   runtime.update();
   std::vector<TreeNode> nodes;

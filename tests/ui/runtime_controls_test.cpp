@@ -35,9 +35,9 @@ TEST(ButtonControl, PlainButtonDimsWhilePressedAndActsOnceOnReleaseInside) {
 }
 
 TEST(ButtonControl, DefaultStyleTintsLabelsWithoutTheirOwnColour) {
-  TestDriver driver(VStack({Button("Tinted", [] {}),
-                            Button(Text("Own").foreground(Color::rgb(1, 0, 0)), [] {}),
-                            Button("Plain", [] {}).buttonStyle(ButtonStyle::plain)}));
+  TestDriver driver(
+      VStack({Button("Tinted", [] {}), Button(Text("Own").foreground(Color::rgb(1, 0, 0)), [] {}),
+              Button("Plain", [] {}).buttonStyle(ButtonStyle::plain)}));
   EXPECT_EQ(driver.find("Tinted")->color->hex(), Environment{}.tint().hex());
   EXPECT_EQ(driver.find("Own")->color->hex(), "#ff0000ff");
   EXPECT_EQ(driver.find("Plain")->color->hex(), "#000000ff");
@@ -47,8 +47,8 @@ struct FieldHost {
   KeyboardType keyboard = KeyboardType::defaultKeyboard;
   State<std::string> text{""};
   View body() const {
-    return VStack({TextField("Amount", text.binding()).keyboardType(keyboard),
-                   Text("value=" + text.get())});
+    return VStack(
+        {TextField("Amount", text.binding()).keyboardType(keyboard), Text("value=" + text.get())});
   }
 };
 
@@ -135,9 +135,9 @@ TEST(PickerControl, TappingASegmentWritesTheBoundValueAndMarksItSelected) {
 
 TEST(LinkControl, LinkHandsTheAddressToTheSystemAndShareLinkOpensThePanel) {
   int referred = 0;
-  TestDriver driver(VStack({Link(Text("Terms"), "https://example.org/terms"),
-                            ShareLink("https://example.org/rewards", Text("Refer"),
-                                      [&referred] { ++referred; })}));
+  TestDriver driver(VStack(
+      {Link(Text("Terms"), "https://example.org/terms"),
+       ShareLink("https://example.org/rewards", Text("Refer"), [&referred] { ++referred; })}));
   ASSERT_TRUE(driver.tap("Terms"));
   EXPECT_EQ(driver.services().openedURLs, (std::vector<std::string>{"https://example.org/terms"}));
 

@@ -27,8 +27,9 @@ struct Switcher {
     children.push_back(Button("Switch", [this] { showFirst.set(!showFirst.get()); }));
     children.push_back(Text("appeared " + std::to_string(appearances.get())));
     if (showFirst.get()) {
-      children.push_back(View(Counter{"first"}).onAppear(
-          [count = appearances.binding()] { count.set(count.get() + 1); }));
+      children.push_back(View(Counter{"first"}).onAppear([count = appearances.binding()] {
+        count.set(count.get() + 1);
+      }));
     } else {
       children.push_back(Text("second screen"));
     }
@@ -88,13 +89,13 @@ struct TaskProbe {
   std::vector<std::string>* log;
   State<std::string> key{"a"};
   View body() const {
-    return VStack({Button("Next", [this] { key.set(key.get() == "a" ? "b" : "a"); }),
-                   Text("key " + key.get())
-                       .task(key.get(), [log = log, k = key.get()](
-                                            const platform::CancellationToken& token) {
-                         log->push_back("start " + k);
-                         token.onCancel([log, k] { log->push_back("cancel " + k); });
-                       })});
+    return VStack(
+        {Button("Next", [this] { key.set(key.get() == "a" ? "b" : "a"); }),
+         Text("key " + key.get())
+             .task(key.get(), [log = log, k = key.get()](const platform::CancellationToken& token) {
+               log->push_back("start " + k);
+               token.onCancel([log, k] { log->push_back("cancel " + k); });
+             })});
   }
 };
 

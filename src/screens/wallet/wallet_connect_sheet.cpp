@@ -11,17 +11,16 @@ ui::View WalletConnectSheet::body() const {
     const auto dismiss = environment.dismiss;
     return ui::VStack(
                ui::HorizontalAlignment::leading, 18,
-               {ui::HStack({ui::Text("Connect wallet")
-                                .font(ui::Font::style(ui::TextStyle::title2)
-                                          .weighted(ui::FontWeight::black)),
-                            ui::Spacer(),
-                            ui::Button(ui::Image("xmark").font(ui::Font::style(
-                                                                    ui::TextStyle::headline)
-                                                                    .weighted(
-                                                                        ui::FontWeight::black)),
-                                       [dismiss] {
-                                         if (dismiss) dismiss();
-                                       })})
+               {ui::HStack(
+                    {ui::Text("Connect wallet")
+                         .font(ui::Font::style(ui::TextStyle::title2)
+                                   .weighted(ui::FontWeight::black)),
+                     ui::Spacer(),
+                     ui::Button(ui::Image("xmark").font(ui::Font::style(ui::TextStyle::headline)
+                                                            .weighted(ui::FontWeight::black)),
+                                [dismiss] {
+                                  if (dismiss) dismiss();
+                                })})
                     .foreground(palette.text),
                 AppCard::holding(
                     palette,

@@ -65,7 +65,9 @@ namespace {
 class ButtonNode final : public ViewNode {
  public:
   ButtonNode(View label, std::function<void()> action, std::string kind, std::string url)
-      : label_(std::move(label)), action_(std::move(action)), kind_(std::move(kind)),
+      : label_(std::move(label)),
+        action_(std::move(action)),
+        kind_(std::move(kind)),
         url_(std::move(url)) {}
 
   ElementPtr build(BuildContext& context) const override {

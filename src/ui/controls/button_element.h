@@ -20,9 +20,7 @@ class ButtonElement : public PassThroughElement {
   void activate(Point point) override;
   void paint(Painter& painter) const override;
   void describe(TreeWriter& writer) const override;
-  Element* hitTest(Point point) override {
-    return frame().contains(point) ? this : nullptr;
-  }
+  Element* hitTest(Point point) override { return frame().contains(point) ? this : nullptr; }
 
   void setURL(std::string url) { url_ = std::move(url); }
   void setSelected(bool selected) { selected_ = selected; }

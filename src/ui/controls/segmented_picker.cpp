@@ -40,9 +40,8 @@ class SegmentNode final : public ViewNode {
       : label_(std::move(label)), selected_(selected), action_(std::move(action)) {}
   ElementPtr build(BuildContext& context) const override {
     BuildContext inner = context.withId(context.id.child("label"));
-    auto element = std::make_unique<ButtonElement>(context.id, context.environment,
-                                                   context.runtime, label_.build(inner), action_,
-                                                   "segment");
+    auto element = std::make_unique<ButtonElement>(context.id, context.environment, context.runtime,
+                                                   label_.build(inner), action_, "segment");
     element->setSelected(selected_);
     return element;
   }

@@ -23,11 +23,16 @@ struct FieldState {
 
 const char* keyboardName(KeyboardType keyboard) {
   switch (keyboard) {
-    case KeyboardType::defaultKeyboard: return "default";
-    case KeyboardType::numberPad: return "numberPad";
-    case KeyboardType::decimalPad: return "decimalPad";
-    case KeyboardType::emailAddress: return "emailAddress";
-    case KeyboardType::phonePad: return "phonePad";
+    case KeyboardType::defaultKeyboard:
+      return "default";
+    case KeyboardType::numberPad:
+      return "numberPad";
+    case KeyboardType::decimalPad:
+      return "decimalPad";
+    case KeyboardType::emailAddress:
+      return "emailAddress";
+    case KeyboardType::phonePad:
+      return "phonePad";
   }
   return "default";
 }
@@ -70,8 +75,12 @@ class TextFieldElement final : public Element, public TextInputTarget {
     std::string text = value_;
     TextSelection& selection = state_.selection;
     switch (key) {
-      case Key::left: moveLeft(text, selection, modifiers.shift); break;
-      case Key::right: moveRight(text, selection, modifiers.shift); break;
+      case Key::left:
+        moveLeft(text, selection, modifiers.shift);
+        break;
+      case Key::right:
+        moveRight(text, selection, modifiers.shift);
+        break;
       case Key::home:
         selection.caret = 0;
         if (!modifiers.shift) selection.anchor = 0;
@@ -80,9 +89,15 @@ class TextFieldElement final : public Element, public TextInputTarget {
         selection.caret = text.size();
         if (!modifiers.shift) selection.anchor = text.size();
         break;
-      case Key::backspace: deleteBackward(text, selection); break;
-      case Key::deleteForward: deleteForward(text, selection); break;
-      case Key::selectAll: selection = {0, text.size()}; break;
+      case Key::backspace:
+        deleteBackward(text, selection);
+        break;
+      case Key::deleteForward:
+        deleteForward(text, selection);
+        break;
+      case Key::selectAll:
+        selection = {0, text.size()};
+        break;
       case Key::copy:
       case Key::cut:
         if (!selection.empty()) {
@@ -91,10 +106,15 @@ class TextFieldElement final : public Element, public TextInputTarget {
           if (key == Key::cut) replaceSelection(text, selection, {});
         }
         break;
-      case Key::paste: replaceSelection(text, selection, runtime_.services().clipboardText()); break;
+      case Key::paste:
+        replaceSelection(text, selection, runtime_.services().clipboardText());
+        break;
       case Key::enter:
-      case Key::escape: runtime_.clearFocus(); break;
-      case Key::tab: break;
+      case Key::escape:
+        runtime_.clearFocus();
+        break;
+      case Key::tab:
+        break;
     }
     commit(std::move(text));
   }
@@ -118,35 +138,37 @@ class TextFieldElement final : public Element, public TextInputTarget {
     const std::string shown = displayed();
     painter.pushClip(frame().insetBy(-1, 0));
     if (shown.empty()) {
-      const auto layout = TextEngine::shared().layout(prompt_, e.font, std::nullopt, 1,
-                                                      TextAlignment::leading);
+      const auto layout =
+          TextEngine::shared().layout(prompt_, e.font, std::nullopt, 1, TextAlignment::leading);
       painter.add(TextCommand{textOrigin(*layout), layout, placeholderColor(e.colorScheme)});
     } else {
-      const auto layout = TextEngine::shared().layout(shown, e.font, std::nullopt, 1,
-                                                      TextAlignment::leading);
+      const auto layout =
+          TextEngine::shared().layout(shown, e.font, std::nullopt, 1, TextAlignment::leading);
       const Point origin = textOrigin(*layout);
       if (focused && !state_.selection.empty()) {
         const double x0 = xAt(state_.selection.start());
         const double x1 = xAt(state_.selection.end());
         painter.add(FillCommand{{{origin.x + x0, origin.y}, {x1 - x0, layout->size().height}},
-                                {}, e.tint().opacity(0.25)});
+                                {},
+                                e.tint().opacity(0.25)});
       }
       painter.add(TextCommand{origin, layout, e.resolvedForeground()});
       if (!state_.composition.empty()) {
         const double x0 = xAt(state_.selection.start());
         const double x1 = x0 + width(state_.composition);
-        painter.add(FillCommand{{{origin.x + x0, origin.y + layout->size().height - 1},
-                                 {x1 - x0, 1}},
-                                {}, e.resolvedForeground()});
+        painter.add(
+            FillCommand{{{origin.x + x0, origin.y + layout->size().height - 1}, {x1 - x0, 1}},
+                        {},
+                        e.resolvedForeground()});
       }
     }
     if (focused) {
-      const auto line = TextEngine::shared().layout("Ag", e.font, std::nullopt, 1,
-                                                    TextAlignment::leading);
+      const auto line =
+          TextEngine::shared().layout("Ag", e.font, std::nullopt, 1, TextAlignment::leading);
       const Point origin = textOrigin(*line);
       const double caretX = xAt(state_.selection.caret) + width(state_.composition);
-      painter.add(FillCommand{{{origin.x + caretX - 1, origin.y}, {2, line->size().height}}, {},
-                              e.tint()});
+      painter.add(
+          FillCommand{{{origin.x + caretX - 1, origin.y}, {2, line->size().height}}, {}, e.tint()});
     }
     painter.popClip();
   }
@@ -168,9 +190,8 @@ class TextFieldElement final : public Element, public TextInputTarget {
  protected:
   Size measure(Proposal proposal) override {
     // A field takes the width it is offered and the height of one line of its font.
-    const auto line =
-        TextEngine::shared().layout("Ag", environment().font, std::nullopt, 1,
-                                    TextAlignment::leading);
+    const auto line = TextEngine::shared().layout("Ag", environment().font, std::nullopt, 1,
+                                                  TextAlignment::leading);
     const double ideal = std::max(width(value_), width(prompt_));
     double w = proposal.width.value_or(ideal);
     if (std::isinf(w)) w = ideal;
@@ -195,7 +216,8 @@ class TextFieldElement final : public Element, public TextInputTarget {
   }
 
   Point textOrigin(const TextLayout& layout) const {
-    return {frame().x() - state_.scroll, frame().y() + (frame().height() - layout.size().height) / 2};
+    return {frame().x() - state_.scroll,
+            frame().y() + (frame().height() - layout.size().height) / 2};
   }
 
   double width(std::string_view text) const {

@@ -27,13 +27,20 @@ struct Font {
   // caption 12.
   static constexpr Font style(TextStyle style) {
     switch (style) {
-      case TextStyle::title: return {28, FontWeight::regular};
-      case TextStyle::title2: return {22, FontWeight::regular};
-      case TextStyle::title3: return {20, FontWeight::regular};
-      case TextStyle::headline: return {17, FontWeight::semibold};
-      case TextStyle::body: return {17, FontWeight::regular};
-      case TextStyle::subheadline: return {15, FontWeight::regular};
-      case TextStyle::caption: return {12, FontWeight::regular};
+      case TextStyle::title:
+        return {28, FontWeight::regular};
+      case TextStyle::title2:
+        return {22, FontWeight::regular};
+      case TextStyle::title3:
+        return {20, FontWeight::regular};
+      case TextStyle::headline:
+        return {17, FontWeight::semibold};
+      case TextStyle::body:
+        return {17, FontWeight::regular};
+      case TextStyle::subheadline:
+        return {15, FontWeight::regular};
+      case TextStyle::caption:
+        return {12, FontWeight::regular};
     }
     return {};
   }

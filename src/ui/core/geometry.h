@@ -102,13 +102,16 @@ struct Proposal {
 };
 
 // Builds a proposal or size from main-axis / cross-axis values, so stacks are written once.
-constexpr Proposal proposalAlong(Axis axis, std::optional<double> main, std::optional<double> cross) {
+constexpr Proposal proposalAlong(Axis axis, std::optional<double> main,
+                                 std::optional<double> cross) {
   return axis == Axis::horizontal ? Proposal{main, cross} : Proposal{cross, main};
 }
 constexpr Size sizeAlong(Axis axis, double main, double cross) {
   return axis == Axis::horizontal ? Size{main, cross} : Size{cross, main};
 }
-constexpr double mainOf(Axis axis, Size s) { return axis == Axis::horizontal ? s.width : s.height; }
+constexpr double mainOf(Axis axis, Size s) {
+  return axis == Axis::horizontal ? s.width : s.height;
+}
 constexpr double crossOf(Axis axis, Size s) {
   return axis == Axis::horizontal ? s.height : s.width;
 }
@@ -154,14 +157,26 @@ constexpr Point aligned(Alignment alignment, Size available, Size child) {
   double x = 0;
   double y = 0;
   switch (alignment.horizontal) {
-    case HorizontalAlignment::leading: x = 0; break;
-    case HorizontalAlignment::center: x = (available.width - child.width) / 2; break;
-    case HorizontalAlignment::trailing: x = available.width - child.width; break;
+    case HorizontalAlignment::leading:
+      x = 0;
+      break;
+    case HorizontalAlignment::center:
+      x = (available.width - child.width) / 2;
+      break;
+    case HorizontalAlignment::trailing:
+      x = available.width - child.width;
+      break;
   }
   switch (alignment.vertical) {
-    case VerticalAlignment::top: y = 0; break;
-    case VerticalAlignment::center: y = (available.height - child.height) / 2; break;
-    case VerticalAlignment::bottom: y = available.height - child.height; break;
+    case VerticalAlignment::top:
+      y = 0;
+      break;
+    case VerticalAlignment::center:
+      y = (available.height - child.height) / 2;
+      break;
+    case VerticalAlignment::bottom:
+      y = available.height - child.height;
+      break;
   }
   return {x, y};
 }

@@ -25,9 +25,9 @@ bool HeadlessHost::settle(std::chrono::milliseconds timeout) {
     if (background.idle() && main.empty() && !runtime_.needsUpdate()) return true;
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return false;
-    background.waitUntilIdle(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          deadline - now),
-                                      std::chrono::milliseconds(20)));
+    background.waitUntilIdle(
+        std::min(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now),
+                 std::chrono::milliseconds(20)));
   }
 }
 

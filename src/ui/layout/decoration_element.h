@@ -35,12 +35,8 @@ class DecorationElement final : public Element {
   }
 
  private:
-  Element& primary() const {
-    return *children_[placement_ == Placement::behind ? 1 : 0];
-  }
-  Element& decoration() const {
-    return *children_[placement_ == Placement::behind ? 0 : 1];
-  }
+  Element& primary() const { return *children_[placement_ == Placement::behind ? 1 : 0]; }
+  Element& decoration() const { return *children_[placement_ == Placement::behind ? 0 : 1]; }
 
   Alignment alignment_;
   Placement placement_;

@@ -75,8 +75,7 @@ class ClipElement final : public PassThroughElement {
 // out separately.
 class AccessibilityElement final : public PassThroughElement {
  public:
-  AccessibilityElement(Identity id, EnvironmentPtr environment, std::string label,
-                       ElementPtr child)
+  AccessibilityElement(Identity id, EnvironmentPtr environment, std::string label, ElementPtr child)
       : PassThroughElement(id, std::move(environment), std::move(child)),
         label_(std::move(label)) {}
   void describe(TreeWriter& writer) const override;

@@ -52,9 +52,8 @@ Size FlexibleFrameElement::measure(Proposal proposal) {
   const bool heightLimited = limits_.minHeight || limits_.maxHeight;
   return {widthLimited ? flexibleLength(width, child.width, limits_.minWidth, limits_.maxWidth)
                        : child.width,
-          heightLimited
-              ? flexibleLength(height, child.height, limits_.minHeight, limits_.maxHeight)
-              : child.height};
+          heightLimited ? flexibleLength(height, child.height, limits_.minHeight, limits_.maxHeight)
+                        : child.height};
 }
 
 void FlexibleFrameElement::placeChildren(const Rect& frame) {

@@ -55,8 +55,7 @@ class GridElement final : public Element {
  private:
   std::vector<double> columnWidths(std::optional<double> width) const {
     const double count = static_cast<double>(columns_.size());
-    const double available =
-        width ? std::max(0.0, *width - columnSpacing_ * (count - 1)) : 0.0;
+    const double available = width ? std::max(0.0, *width - columnSpacing_ * (count - 1)) : 0.0;
     std::vector<double> widths;
     for (const GridItem& column : columns_) {
       const double share = width ? available / count : column.minimum;
@@ -85,7 +84,9 @@ class GridNode final : public ViewNode {
  public:
   GridNode(std::vector<GridItem> columns, double rowSpacing, double columnSpacing,
            std::vector<View> children)
-      : columns_(std::move(columns)), rowSpacing_(rowSpacing), columnSpacing_(columnSpacing),
+      : columns_(std::move(columns)),
+        rowSpacing_(rowSpacing),
+        columnSpacing_(columnSpacing),
         children_(std::move(children)) {}
 
   ElementPtr build(BuildContext& context) const override {

@@ -19,8 +19,9 @@ class PaddingElement final : public Element {
       if (!length) return std::nullopt;
       return std::max(0.0, *length - by);
     };
-    const Size child = children_.front()->sizeThatFits(
-        {shrink(proposal.width, insets_.horizontal()), shrink(proposal.height, insets_.vertical())});
+    const Size child =
+        children_.front()->sizeThatFits({shrink(proposal.width, insets_.horizontal()),
+                                         shrink(proposal.height, insets_.vertical())});
     return {child.width + insets_.horizontal(), child.height + insets_.vertical()};
   }
   void placeChildren(const Rect& frame) override {

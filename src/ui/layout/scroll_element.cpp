@@ -11,8 +11,7 @@ namespace ui {
 
 ScrollElement::ScrollElement(Identity id, EnvironmentPtr environment, Runtime& runtime, Axis axis,
                              ScrollIndicators indicators, ElementPtr content)
-    : Element(id, std::move(environment)), runtime_(runtime), axis_(axis),
-      indicators_(indicators) {
+    : Element(id, std::move(environment)), runtime_(runtime), axis_(axis), indicators_(indicators) {
   // Touch the stored offset while building, so the runtime keeps it for this identity.
   runtime_.elementState<ScrollOffset>(id);
   addChild(std::move(content));
@@ -34,8 +33,10 @@ void ScrollElement::placeChildren(const Rect& frame) {
   contentSize_ = content.sizeThatFits(contentProposal(Proposal::exact(frame.size)));
   // Content narrower than the view across the axis is offered the view's width; longer content
   // along the axis scrolls.
-  const double maxX = axis_ == Axis::horizontal ? std::max(0.0, contentSize_.width - frame.width()) : 0;
-  const double maxY = axis_ == Axis::vertical ? std::max(0.0, contentSize_.height - frame.height()) : 0;
+  const double maxX =
+      axis_ == Axis::horizontal ? std::max(0.0, contentSize_.width - frame.width()) : 0;
+  const double maxY =
+      axis_ == Axis::vertical ? std::max(0.0, contentSize_.height - frame.height()) : 0;
   Point& stored = runtime_.elementState<ScrollOffset>(id()).value;
   stored = {std::clamp(stored.x, 0.0, maxX), std::clamp(stored.y, 0.0, maxY)};
   offset_ = stored;
@@ -122,7 +123,8 @@ void ScrollElement::forEachContaining(Element& root, const Rect& rect,
   collect(root, [&](ScrollElement& scroll) {
     // A scroll view contains the rect when the rect lies in its content.
     const Rect content{scroll.children().front()->frame()};
-    const bool inside = rect.minX() >= content.minX() - 0.5 && rect.maxX() <= content.maxX() + 0.5 &&
+    const bool inside = rect.minX() >= content.minX() - 0.5 &&
+                        rect.maxX() <= content.maxX() + 0.5 &&
                         rect.minY() >= content.minY() - 0.5 && rect.maxY() <= content.maxY() + 0.5;
     if (inside) visit(scroll);
     return true;

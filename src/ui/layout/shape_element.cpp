@@ -41,8 +41,8 @@ class ShapeNode final : public ViewNode {
   ElementPtr build(BuildContext& context) const override {
     std::optional<Paint> fill = fill_;
     if (fillWithForeground_) fill = Paint(context.environment->resolvedForeground());
-    return std::make_unique<ShapeElement>(context.id, context.environment, outline_, fill,
-                                          stroke_, lineWidth_);
+    return std::make_unique<ShapeElement>(context.id, context.environment, outline_, fill, stroke_,
+                                          lineWidth_);
   }
 
  private:
@@ -68,14 +68,20 @@ Shape::operator View() const {
   return View(std::make_shared<ShapeNode>(outline_, std::nullopt, std::nullopt, 0, true));
 }
 
-Shape Rectangle() { return Shape({ShapeOutline::Kind::rectangle, 0, CornerStyle::circular}); }
+Shape Rectangle() {
+  return Shape({ShapeOutline::Kind::rectangle, 0, CornerStyle::circular});
+}
 
 Shape RoundedRectangle(double cornerRadius, CornerStyle style) {
   return Shape({ShapeOutline::Kind::roundedRectangle, cornerRadius, style});
 }
 
-Shape Capsule() { return Shape({ShapeOutline::Kind::capsule, 0, CornerStyle::continuous}); }
+Shape Capsule() {
+  return Shape({ShapeOutline::Kind::capsule, 0, CornerStyle::continuous});
+}
 
-View Fill(Color color) { return Rectangle().fill(color); }
+View Fill(Color color) {
+  return Rectangle().fill(color);
+}
 
 }  // namespace ui

@@ -63,7 +63,8 @@ StackElement::Allocation StackElement::allocate(Proposal proposal) {
     std::vector<double> flexibility(count);
     double spacerMinimum = 0;
     for (size_t i = 0; i < count; ++i) {
-      const double least = mainOf(axis_, visible_[i]->sizeThatFits(proposalAlong(axis_, 0.0, cross)));
+      const double least =
+          mainOf(axis_, visible_[i]->sizeThatFits(proposalAlong(axis_, 0.0, cross)));
       const double most =
           mainOf(axis_, visible_[i]->sizeThatFits(proposalAlong(axis_, infinity, cross)));
       flexibility[i] = most - least;
@@ -114,8 +115,8 @@ void StackElement::placeChildren(const Rect& frame) {
     position += spacingBefore(i);
     const Size size = allocation.sizes[i];
     const double crossOffset = (crossLength - crossOf(axis_, size)) * crossAlignment_;
-    const Point at = axis_ == Axis::horizontal ? Point{position, crossOffset}
-                                               : Point{crossOffset, position};
+    const Point at =
+        axis_ == Axis::horizontal ? Point{position, crossOffset} : Point{crossOffset, position};
     visible_[i]->place({{frame.x() + at.x, frame.y() + at.y}, size});
     position += mainOf(axis_, size);
   }
@@ -156,7 +157,9 @@ class StackNode final : public ViewNode {
  public:
   StackNode(Axis axis, double crossAlignment, std::optional<double> spacing,
             std::vector<View> children)
-      : axis_(axis), crossAlignment_(crossAlignment), spacing_(spacing),
+      : axis_(axis),
+        crossAlignment_(crossAlignment),
+        spacing_(spacing),
         children_(std::move(children)) {}
 
   ElementPtr build(BuildContext& context) const override {

@@ -13,7 +13,7 @@
 namespace ui {
 
 std::shared_ptr<const TextLayout> TextElement::layoutFor(std::optional<double> width,
-                                                        int lineLimit) const {
+                                                         int lineLimit) const {
   if (width && std::isinf(*width)) width.reset();
   const Environment& e = environment();
   const int limit = e.lineLimit > 0 && lineLimit > 0 ? std::min(e.lineLimit, lineLimit)
@@ -30,7 +30,8 @@ Size TextElement::measure(Proposal proposal) {
   if (proposal.height && !std::isinf(*proposal.height) && layout->lineCount() > 1 &&
       layout->size().height > *proposal.height + 0.01) {
     const double lineHeight = layout->size().height / layout->lineCount();
-    const int fitting = std::max(1, static_cast<int>(std::floor(*proposal.height / lineHeight + 0.01)));
+    const int fitting =
+        std::max(1, static_cast<int>(std::floor(*proposal.height / lineHeight + 0.01)));
     if (fitting < layout->lineCount()) layout = layoutFor(proposal.width, fitting);
   }
   return layout->size();
@@ -71,7 +72,9 @@ void TextElement::describe(TreeWriter& writer) const {
   writer.add(std::move(node));
 }
 
-Size IconElement::measure(Proposal) { return systemIconSize(environment().font); }
+Size IconElement::measure(Proposal) {
+  return systemIconSize(environment().font);
+}
 
 void IconElement::paint(Painter& painter) const {
   if (!painter.isVisible(frame())) return;
@@ -115,7 +118,9 @@ class ImageNode final : public ViewNode {
 
 }  // namespace
 
-View Text(std::string text) { return View(std::make_shared<TextNode>(std::move(text))); }
+View Text(std::string text) {
+  return View(std::make_shared<TextNode>(std::move(text)));
+}
 
 View Image(std::string systemName) {
   return View(std::make_shared<ImageNode>(std::move(systemName)));

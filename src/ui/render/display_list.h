@@ -64,10 +64,9 @@ struct PushShadowCommand {
 };
 struct PopShadowCommand {};
 
-using DisplayCommand =
-    std::variant<FillCommand, StrokeCommand, TextCommand, IconCommand, PushClipCommand,
-                 PopClipCommand, PushOpacityCommand, PopOpacityCommand, PushShadowCommand,
-                 PopShadowCommand>;
+using DisplayCommand = std::variant<FillCommand, StrokeCommand, TextCommand, IconCommand,
+                                    PushClipCommand, PopClipCommand, PushOpacityCommand,
+                                    PopOpacityCommand, PushShadowCommand, PopShadowCommand>;
 
 struct DisplayList {
   Size size;  // window size in points

@@ -23,9 +23,7 @@ struct BuildContext {
   EnvironmentPtr environment;
   PresentationPreferences* presentation = nullptr;  // while building a sheet's content
 
-  BuildContext withId(Identity newId) const {
-    return {runtime, newId, environment, presentation};
-  }
+  BuildContext withId(Identity newId) const { return {runtime, newId, environment, presentation}; }
   BuildContext withEnvironment(EnvironmentPtr newEnvironment) const {
     return {runtime, id, std::move(newEnvironment), presentation};
   }

@@ -30,7 +30,9 @@ struct Runtime::PointerSession {
   Layer::Kind layer = Layer::Kind::content;
 };
 
-Runtime* currentRuntime() { return buildingRuntime; }
+Runtime* currentRuntime() {
+  return buildingRuntime;
+}
 
 namespace detail {
 
@@ -125,9 +127,13 @@ void Runtime::registerAlert(Identity presenter, AlertContent alert,
   alert_ = AlertRecord{presenter, std::move(alert), std::move(onDismiss)};
 }
 
-void Runtime::registerInteractive(Element* element) { interactive_[element->id()] = element; }
+void Runtime::registerInteractive(Element* element) {
+  interactive_[element->id()] = element;
+}
 
-void Runtime::setPreferredColorScheme(ColorScheme scheme) { preferredScheme_ = scheme; }
+void Runtime::setPreferredColorScheme(ColorScheme scheme) {
+  preferredScheme_ = scheme;
+}
 
 void Runtime::openShare(std::string url) {
   shareURL_ = std::move(url);
@@ -303,9 +309,8 @@ void Runtime::layoutLayers() {
         layer.frame = {{0, 0}, window};
         break;
       case Layer::Kind::sheet: {
-        const double height = layer.detent == SheetDetent::medium
-                                  ? std::round(window.height * 0.5)
-                                  : window.height - largeSheetGap;
+        const double height = layer.detent == SheetDetent::medium ? std::round(window.height * 0.5)
+                                                                  : window.height - largeSheetGap;
         const double drag = (pointer_ && pointer_->mode == PointerSession::Mode::sheetDrag &&
                              &layer == &layers_.back())
                                 ? sheetDrag_
@@ -322,8 +327,7 @@ void Runtime::layoutLayers() {
       }
       case Layer::Kind::alert: {
         const Size size = layer.root->sizeThatFits({270.0, std::nullopt});
-        layer.frame = {{(window.width - size.width) / 2, (window.height - size.height) / 2},
-                       size};
+        layer.frame = {{(window.width - size.width) / 2, (window.height - size.height) / 2}, size};
         break;
       }
     }
@@ -356,7 +360,8 @@ DisplayList Runtime::displayList() const {
       const double dimmed = layer.kind == Layer::Kind::sheet
                                 ? std::min(windowSize_.height, layer.frame.y() + 12)
                                 : windowSize_.height;
-      painter.add(FillCommand{{{0, 0}, {windowSize_.width, dimmed}}, {},
+      painter.add(FillCommand{{{0, 0}, {windowSize_.width, dimmed}},
+                              {},
                               dimmingColor(layer.kind == Layer::Kind::sheet)});
     }
     if (layer.kind == Layer::Kind::sheet) {
@@ -378,14 +383,17 @@ std::vector<TreeLayer> Runtime::tree() const {
   for (const Layer& layer : layers_) {
     TreeWriter writer;
     layer.root->describe(writer);
-    TreeLayer tree{layer.kind, layer.frame, writer.take(), layer.detents, layer.detent,
-                   layer.interactiveDismissDisabled, layer.alert, layer.url};
+    TreeLayer tree{layer.kind,    layer.frame,  writer.take(),
+                   layer.detents, layer.detent, layer.interactiveDismissDisabled,
+                   layer.alert,   layer.url};
     result.push_back(std::move(tree));
   }
   return result;
 }
 
-Layer* Runtime::topLayer() { return layers_.empty() ? nullptr : &layers_.back(); }
+Layer* Runtime::topLayer() {
+  return layers_.empty() ? nullptr : &layers_.back();
+}
 
 ScrollElement* Runtime::scrollViewAt(Point point) {
   Layer* layer = topLayer();
@@ -420,9 +428,9 @@ void Runtime::pointerMoved(Point point) {
       std::hypot(total.x, total.y) > dragSlop) {
     // Decide once what this drag moves: a scroll view that can move that way, else the sheet.
     const bool vertical = std::abs(total.y) >= std::abs(total.x);
-    ScrollElement* scroll = pointer_->scrollView ? ScrollElement::find(*topLayer()->root,
-                                                                       *pointer_->scrollView)
-                                                 : nullptr;
+    ScrollElement* scroll = pointer_->scrollView
+                                ? ScrollElement::find(*topLayer()->root, *pointer_->scrollView)
+                                : nullptr;
     if (scroll != nullptr && scroll->canScroll(total)) {
       pointer_->mode = PointerSession::Mode::scroll;
     } else if (pointer_->layer == Layer::Kind::sheet && vertical) {
@@ -444,7 +452,8 @@ void Runtime::pointerMoved(Point point) {
     const Layer* layer = topLayer();
     const double dy = point.y - pointer_->start.y;
     // Downward drags follow the finger; a sheet that refuses dismissal only gives a little.
-    sheetDrag_ = dy < 0 ? -std::sqrt(-dy) : (layer->interactiveDismissDisabled ? std::sqrt(dy) * 2 : dy);
+    sheetDrag_ =
+        dy < 0 ? -std::sqrt(-dy) : (layer->interactiveDismissDisabled ? std::sqrt(dy) * 2 : dy);
     invalidate();
   }
 }
@@ -557,8 +566,7 @@ bool Runtime::dismissTopPresentation() {
   return true;
 }
 
-bool Runtime::scrollIntoView(Identity element, Rect rect) {
-  (void)element;
+bool Runtime::scrollIntoView(Rect rect) {
   Layer* layer = topLayer();
   if (layer == nullptr) return false;
   bool changed = false;

@@ -91,7 +91,7 @@ class Runtime {
   bool dismissTopPresentation();
   // Scrolls every scroll view that holds `rect` so the rect is visible. Returns whether any
   // offset changed (the caller updates again).
-  bool scrollIntoView(Identity element, Rect rect);
+  bool scrollIntoView(Rect rect);
 
   HostServices& services() { return services_; }
 
@@ -113,8 +113,7 @@ class Runtime {
 
   void registerAppear(Identity id, std::function<void()> action);
   void registerTask(Identity id, const std::string& taskId, TaskWork work);
-  void registerSheet(Identity presenter, Binding<bool> isPresented,
-                     std::function<View()> content);
+  void registerSheet(Identity presenter, Binding<bool> isPresented, std::function<View()> content);
   void registerAlert(Identity presenter, AlertContent alert, std::function<void()> onDismiss);
   void registerInteractive(Element* element);
   void setPreferredColorScheme(ColorScheme scheme);

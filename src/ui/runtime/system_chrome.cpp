@@ -23,8 +23,8 @@ Color secondaryLabel(ColorScheme scheme) {
 }
 
 View divider(ColorScheme scheme) {
-  return Fill(separator(scheme)).frame(FrameLimits{.maxWidth = infinity, .minHeight = 0.5,
-                                                   .maxHeight = 0.5});
+  return Fill(separator(scheme))
+      .frame(FrameLimits{.maxWidth = infinity, .minHeight = 0.5, .maxHeight = 0.5});
 }
 
 View panelButton(std::string title, FontWeight weight, std::function<void()> action) {
@@ -40,21 +40,25 @@ Color systemBackground(ColorScheme scheme) {
   return scheme == ColorScheme::dark ? Color::black() : Color::white();
 }
 
-Color dimmingColor(bool forSheet) { return Color::black().opacity(forSheet ? 0.3 : 0.2); }
+Color dimmingColor(bool forSheet) {
+  return Color::black().opacity(forSheet ? 0.3 : 0.2);
+}
 
 void paintSheetBackground(Painter& painter, const Rect& sheet, ColorScheme scheme) {
   // Rounded at the top only: the lower corners sit below the window's edge.
   const Rect backing{sheet.origin, {sheet.width(), sheet.height() + 12}};
-  painter.add(FillCommand{backing, {ShapeOutline::Kind::roundedRectangle, 12, CornerStyle::continuous},
-                          scheme == ColorScheme::dark ? Color{0.11, 0.11, 0.12, 1}
-                                                      : Color::white()});
+  painter.add(
+      FillCommand{backing,
+                  {ShapeOutline::Kind::roundedRectangle, 12, CornerStyle::continuous},
+                  scheme == ColorScheme::dark ? Color{0.11, 0.11, 0.12, 1} : Color::white()});
 }
 
 void paintSheetGrabber(Painter& painter, const Rect& sheet, ColorScheme scheme) {
-  const Color color = scheme == ColorScheme::dark ? Color{0.92, 0.92, 0.96, 0.3}
-                                                  : Color{0.24, 0.24, 0.26, 0.3};
+  const Color color =
+      scheme == ColorScheme::dark ? Color{0.92, 0.92, 0.96, 0.3} : Color{0.24, 0.24, 0.26, 0.3};
   painter.add(FillCommand{{{sheet.midX() - 18, sheet.y() + 5}, {36, 5}},
-                          {ShapeOutline::Kind::capsule, 0, CornerStyle::continuous}, color});
+                          {ShapeOutline::Kind::capsule, 0, CornerStyle::continuous},
+                          color});
 }
 
 View alertBox(const AlertContent& alert, ColorScheme scheme, std::function<void()> onButton) {
@@ -78,7 +82,8 @@ View sharePanel(const std::string& url, ColorScheme scheme, Runtime& runtime) {
   auto close = [owner] { owner->closeShare(); };
   return VStack(HorizontalAlignment::center, 0,
                 {VStack(HorizontalAlignment::leading, 4,
-                        {Text("Share").font(Font::system(13, FontWeight::semibold))
+                        {Text("Share")
+                             .font(Font::system(13, FontWeight::semibold))
                              .foreground(secondaryLabel(scheme)),
                          Text(url).font(Font::system(15)).lineLimit(2)})
                      .frame(FrameLimits{.maxWidth = infinity, .alignment = Alignment::leading()})

@@ -10,7 +10,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Frames to a thousandth of a point keep dumps stable across floating-point noise.
-double tidy(double v) { return std::round(v * 1000) / 1000; }
+double tidy(double v) {
+  return std::round(v * 1000) / 1000;
+}
 
 Json frameJson(const Rect& r) {
   return Json::array({tidy(r.x()), tidy(r.y()), tidy(r.width()), tidy(r.height())});
@@ -63,12 +65,13 @@ Json nodeJson(const TreeNode& node) {
   if (node.lineWidth) j["lineWidth"] = *node.lineWidth;
   if (node.shape) {
     switch (node.shape->kind) {
-      case ShapeOutline::Kind::rectangle: j["shape"] = "rectangle"; break;
+      case ShapeOutline::Kind::rectangle:
+        j["shape"] = "rectangle";
+        break;
       case ShapeOutline::Kind::roundedRectangle:
         j["shape"] = "roundedRectangle";
         j["radius"] = node.shape->cornerRadius;
-        j["cornerStyle"] =
-            node.shape->style == CornerStyle::continuous ? "continuous" : "circular";
+        j["cornerStyle"] = node.shape->style == CornerStyle::continuous ? "continuous" : "circular";
         break;
       case ShapeOutline::Kind::capsule:
         j["shape"] = "capsule";
@@ -92,10 +95,14 @@ Json nodeJson(const TreeNode& node) {
 
 const char* layerKindName(Layer::Kind kind) {
   switch (kind) {
-    case Layer::Kind::content: return "content";
-    case Layer::Kind::sheet: return "sheet";
-    case Layer::Kind::share: return "share";
-    case Layer::Kind::alert: return "alert";
+    case Layer::Kind::content:
+      return "content";
+    case Layer::Kind::sheet:
+      return "sheet";
+    case Layer::Kind::share:
+      return "share";
+    case Layer::Kind::alert:
+      return "alert";
   }
   return "content";
 }

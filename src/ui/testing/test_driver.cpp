@@ -26,7 +26,9 @@ bool readsBefore(const TreeNode& a, const TreeNode& b) {
   return a.frame.x() < b.frame.x();
 }
 
-TestDriver::TestDriver(View root, Size size) : host_(std::move(root), size) { host_.frame(); }
+TestDriver::TestDriver(View root, Size size) : host_(std::move(root), size) {
+  host_.frame();
+}
 
 std::vector<TreeLayer> TestDriver::tree() {
   host_.frame();
@@ -74,7 +76,7 @@ void TestDriver::tapAt(Point point) {
 bool TestDriver::tap(std::string_view text, int nth) {
   std::optional<TreeNode> node = find(text, nth);
   if (!node) return false;
-  if (runtime().scrollIntoView({}, node->frame)) node = find(text, nth);
+  if (runtime().scrollIntoView(node->frame)) node = find(text, nth);
   if (!node) return false;
   tapAt({node->frame.midX(), node->frame.midY()});
   return true;
@@ -89,7 +91,7 @@ bool TestDriver::type(std::string_view placeholder, std::string_view text) {
     }
   }
   if (!field) return false;
-  if (runtime().scrollIntoView({}, field->frame)) {
+  if (runtime().scrollIntoView(field->frame)) {
     for (const TreeNode& node : topLayer().nodes) {
       if (node.kind == "field" && node.placeholder && *node.placeholder == placeholder) {
         field = node;
@@ -114,7 +116,9 @@ bool TestDriver::dismiss() {
   return done;
 }
 
-bool TestDriver::settle(std::chrono::milliseconds timeout) { return host_.settle(timeout); }
+bool TestDriver::settle(std::chrono::milliseconds timeout) {
+  return host_.settle(timeout);
+}
 
 bool TestDriver::writePng(const std::filesystem::path& file, double scale) {
   return host_.writePng(file, scale);

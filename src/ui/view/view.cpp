@@ -26,13 +26,13 @@ const std::shared_ptr<const ViewNode>& emptyNode() {
 
 // Builds `content` with a changed environment; adds no element of its own.
 View withEnvironment(const View& content, std::function<void(Environment&)> change) {
-  return makeModifier(content, [change = std::move(change)](BuildContext& context,
-                                                            const View& child) {
-    auto environment = std::make_shared<Environment>(*context.environment);
-    change(*environment);
-    BuildContext inner = context.withEnvironment(std::move(environment));
-    return child.build(inner);
-  });
+  return makeModifier(content,
+                      [change = std::move(change)](BuildContext& context, const View& child) {
+                        auto environment = std::make_shared<Environment>(*context.environment);
+                        change(*environment);
+                        BuildContext inner = context.withEnvironment(std::move(environment));
+                        return child.build(inner);
+                      });
 }
 
 // Wraps the built child in an element made by `wrap`.
@@ -48,15 +48,18 @@ View wrapped(const View& content, Make wrap) {
 
 View::View() : node_(emptyNode()) {}
 
-ElementPtr View::build(BuildContext& context) const { return node_->build(context); }
+ElementPtr View::build(BuildContext& context) const {
+  return node_->build(context);
+}
 
-View View::padding(double length) const { return padding(EdgeInsets::all(length)); }
+View View::padding(double length) const {
+  return padding(EdgeInsets::all(length));
+}
 
 View View::padding(Edge edges, double length) const {
-  return padding(EdgeInsets{hasEdge(edges, Edge::top) ? length : 0,
-                            hasEdge(edges, Edge::leading) ? length : 0,
-                            hasEdge(edges, Edge::bottom) ? length : 0,
-                            hasEdge(edges, Edge::trailing) ? length : 0});
+  return padding(EdgeInsets{
+      hasEdge(edges, Edge::top) ? length : 0, hasEdge(edges, Edge::leading) ? length : 0,
+      hasEdge(edges, Edge::bottom) ? length : 0, hasEdge(edges, Edge::trailing) ? length : 0});
 }
 
 View View::padding(EdgeInsets insets) const {
@@ -81,27 +84,29 @@ View View::frame(FrameLimits limits) const {
 }
 
 View View::background(View decoration, Alignment alignment) const {
-  return makeModifier(*this, [decoration = std::move(decoration), alignment](
-                                 BuildContext& context, const View& child) -> ElementPtr {
-    ElementPtr primary = child.build(context);
-    BuildContext inner = context.withId(context.id.child("background"));
-    ElementPtr behind = decoration.build(inner);
-    return std::make_unique<DecorationElement>(context.id, context.environment,
-                                               std::move(primary), std::move(behind), alignment,
-                                               DecorationElement::Placement::behind);
-  });
+  return makeModifier(*this,
+                      [decoration = std::move(decoration), alignment](
+                          BuildContext& context, const View& child) -> ElementPtr {
+                        ElementPtr primary = child.build(context);
+                        BuildContext inner = context.withId(context.id.child("background"));
+                        ElementPtr behind = decoration.build(inner);
+                        return std::make_unique<DecorationElement>(
+                            context.id, context.environment, std::move(primary), std::move(behind),
+                            alignment, DecorationElement::Placement::behind);
+                      });
 }
 
 View View::overlay(View decoration, Alignment alignment) const {
-  return makeModifier(*this, [decoration = std::move(decoration), alignment](
-                                 BuildContext& context, const View& child) -> ElementPtr {
-    ElementPtr primary = child.build(context);
-    BuildContext inner = context.withId(context.id.child("overlay"));
-    ElementPtr above = decoration.build(inner);
-    return std::make_unique<DecorationElement>(context.id, context.environment,
-                                               std::move(primary), std::move(above), alignment,
-                                               DecorationElement::Placement::above);
-  });
+  return makeModifier(*this,
+                      [decoration = std::move(decoration), alignment](
+                          BuildContext& context, const View& child) -> ElementPtr {
+                        ElementPtr primary = child.build(context);
+                        BuildContext inner = context.withId(context.id.child("overlay"));
+                        ElementPtr above = decoration.build(inner);
+                        return std::make_unique<DecorationElement>(
+                            context.id, context.environment, std::move(primary), std::move(above),
+                            alignment, DecorationElement::Placement::above);
+                      });
 }
 
 View View::offset(double x, double y) const {
@@ -111,7 +116,9 @@ View View::offset(double x, double y) const {
   });
 }
 
-View View::ignoresSafeArea() const { return *this; }
+View View::ignoresSafeArea() const {
+  return *this;
+}
 
 View View::shadow(Color color, double radius, double x, double y) const {
   return wrapped(*this, [=](BuildContext& context, ElementPtr child) -> ElementPtr {
@@ -179,11 +186,11 @@ View View::id(std::string_view key) const {
 }
 
 View View::onAppear(std::function<void()> action) const {
-  return makeModifier(*this, [action = std::move(action)](BuildContext& context,
-                                                          const View& child) {
-    context.runtime.registerAppear(context.id.child("appear"), action);
-    return child.build(context);
-  });
+  return makeModifier(*this,
+                      [action = std::move(action)](BuildContext& context, const View& child) {
+                        context.runtime.registerAppear(context.id.child("appear"), action);
+                        return child.build(context);
+                      });
 }
 
 View View::task(std::string id, TaskWork work) const {
@@ -203,13 +210,13 @@ View View::sheet(Binding<bool> isPresented, std::function<View()> content) const
 }
 
 View View::presentationDetents(std::vector<SheetDetent> detents) const {
-  return makeModifier(*this, [detents = std::move(detents)](BuildContext& context,
-                                                            const View& child) {
-    if (context.presentation != nullptr && !detents.empty()) {
-      context.presentation->detents = detents;
-    }
-    return child.build(context);
-  });
+  return makeModifier(*this,
+                      [detents = std::move(detents)](BuildContext& context, const View& child) {
+                        if (context.presentation != nullptr && !detents.empty()) {
+                          context.presentation->detents = detents;
+                        }
+                        return child.build(context);
+                      });
 }
 
 View View::interactiveDismissDisabled(bool disabled) const {
@@ -230,11 +237,11 @@ View View::alert(std::optional<AlertContent> alert, std::function<void()> onDism
 }
 
 View View::accessibilityLabel(std::string label) const {
-  return wrapped(*this, [label = std::move(label)](BuildContext& context,
-                                                   ElementPtr child) -> ElementPtr {
-    return std::make_unique<AccessibilityElement>(context.id, context.environment, label,
-                                                  std::move(child));
-  });
+  return wrapped(*this,
+                 [label = std::move(label)](BuildContext& context, ElementPtr child) -> ElementPtr {
+                   return std::make_unique<AccessibilityElement>(context.id, context.environment,
+                                                                 label, std::move(child));
+                 });
 }
 
 ElementPtr detail::buildComposite(BuildContext& context, uint64_t type, const void* value,

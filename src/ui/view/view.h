@@ -156,7 +156,6 @@ class CompositeNode final : public ViewNode {
 }  // namespace detail
 
 template <CompositeView T>
-View::View(T composite)
-    : node_(std::make_shared<detail::CompositeNode<T>>(std::move(composite))) {}
+View::View(T composite) : node_(std::make_shared<detail::CompositeNode<T>>(std::move(composite))) {}
 
 }  // namespace ui

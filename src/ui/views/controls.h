@@ -34,10 +34,9 @@ View SegmentedPicker(Binding<T> selection, std::vector<std::pair<std::string, T>
     titles.push_back(options[i].first);
     if (options[i].second == current) selected = static_cast<int>(i);
   }
-  return SegmentedPicker(std::move(titles), selected,
-                         [selection, options](int index) {
-                           selection.set(options[static_cast<size_t>(index)].second);
-                         });
+  return SegmentedPicker(std::move(titles), selected, [selection, options](int index) {
+    selection.set(options[static_cast<size_t>(index)].second);
+  });
 }
 
 // Opens `url` with the system's opener when tapped; the label is styled like a button's.

@@ -13,8 +13,7 @@ View VStack(std::vector<View> children);
 View VStack(HorizontalAlignment alignment, std::optional<double> spacing,
             std::vector<View> children);
 View HStack(std::vector<View> children);
-View HStack(VerticalAlignment alignment, std::optional<double> spacing,
-            std::vector<View> children);
+View HStack(VerticalAlignment alignment, std::optional<double> spacing, std::vector<View> children);
 
 // Children on top of each other, the last in front, aligned inside the largest.
 View ZStack(std::vector<View> children, Alignment alignment = Alignment::center());
