@@ -91,8 +91,8 @@ std::shared_ptr<detail::StateSlotBase> Runtime::stateSlot(
     const auto* address = static_cast<const char*>(member);
     const auto* start = static_cast<const char*>(base);
     if (address < start || address >= start + size) continue;
-    const size_t offset = static_cast<size_t>(address - start) * 31 + type.hash_code();
-    auto& slot = compositeStack_[i]->slots[offset];
+    const size_t offset = static_cast<size_t>(address - start);
+    auto& slot = compositeStack_[i]->slots[{offset, type}];
     if (!slot) {
       slot = make();
       slot->changed = invalidator_;

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,7 +135,8 @@ class Runtime {
  private:
   struct Scope {
     bool visited = false;
-    std::unordered_map<size_t, std::shared_ptr<detail::StateSlotBase>> slots;
+    // Keyed by the member's offset in the composite value and the stored type.
+    std::map<std::pair<size_t, std::type_index>, std::shared_ptr<detail::StateSlotBase>> slots;
     std::unordered_map<std::type_index, std::any> internals;
   };
   struct TaskRecord {
