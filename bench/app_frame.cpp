@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -7,9 +6,9 @@
 #include <string>
 
 #include "app/content_view.h"
+#include "frame_renderer.h"
 #include "legal/legal_pack.h"
 #include "ui/host/headless_host.h"
-#include "ui/render/renderer.h"
 #include "ui/testing/test_driver.h"
 
 namespace {
@@ -34,15 +33,8 @@ std::shared_ptr<platform::Preferences> preferences(const Folder& folder, bool ac
 void frameAtScale3(benchmark::State& state, bool accepted) {
   Folder folder;
   ui::HeadlessHost host(orvix::ContentView(preferences(folder, accepted)));
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1170, 2532), cairo_surface_destroy);
-  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-  for (auto _ : state) {
-    host.runtime().invalidate();
-    const ui::DisplayList list = host.displayList();
-    ui::renderDisplayList(cr.get(), list, 3);
-    cairo_surface_flush(surface.get());
-  }
+  FrameRenderer renderer;
+  for (auto _ : state) benchmark::DoNotOptimize(renderer.drawFullFrame(host));
 }
 
 void RootFrameWithLegalSheet(benchmark::State& state) {

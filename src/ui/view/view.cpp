@@ -83,30 +83,34 @@ View View::frame(FrameLimits limits) const {
   });
 }
 
+namespace {
+
+// `.background` and `.overlay`: the primary child, and the decoration built under its own
+// identity, drawn behind or above it.
+View decorated(const View& content, View decoration, Alignment alignment,
+               DecorationElement::Placement placement) {
+  return makeModifier(
+      content,
+      [decoration = std::move(decoration), alignment, placement](BuildContext& context,
+                                                                 const View& child) -> ElementPtr {
+        ElementPtr primary = child.build(context);
+        BuildContext inner = context.withId(context.id.child(
+            placement == DecorationElement::Placement::behind ? "background" : "overlay"));
+        ElementPtr built = decoration.build(inner);
+        return std::make_unique<DecorationElement>(context.id, context.environment,
+                                                   std::move(primary), std::move(built), alignment,
+                                                   placement);
+      });
+}
+
+}  // namespace
+
 View View::background(View decoration, Alignment alignment) const {
-  return makeModifier(*this,
-                      [decoration = std::move(decoration), alignment](
-                          BuildContext& context, const View& child) -> ElementPtr {
-                        ElementPtr primary = child.build(context);
-                        BuildContext inner = context.withId(context.id.child("background"));
-                        ElementPtr behind = decoration.build(inner);
-                        return std::make_unique<DecorationElement>(
-                            context.id, context.environment, std::move(primary), std::move(behind),
-                            alignment, DecorationElement::Placement::behind);
-                      });
+  return decorated(*this, std::move(decoration), alignment, DecorationElement::Placement::behind);
 }
 
 View View::overlay(View decoration, Alignment alignment) const {
-  return makeModifier(*this,
-                      [decoration = std::move(decoration), alignment](
-                          BuildContext& context, const View& child) -> ElementPtr {
-                        ElementPtr primary = child.build(context);
-                        BuildContext inner = context.withId(context.id.child("overlay"));
-                        ElementPtr above = decoration.build(inner);
-                        return std::make_unique<DecorationElement>(
-                            context.id, context.environment, std::move(primary), std::move(above),
-                            alignment, DecorationElement::Placement::above);
-                      });
+  return decorated(*this, std::move(decoration), alignment, DecorationElement::Placement::above);
 }
 
 View View::offset(double x, double y) const {
