@@ -10,8 +10,11 @@
 
 namespace ui {
 
+// cairo draws every pixel on the CPU; the renderer only copies the finished frame to the window.
+// The software renderer does that copy without loading a GL driver, which would cost far more
+// memory (about 100 MB with Mesa) than the whole app uses.
 SdlCanvas::SdlCanvas(SDL_Window* window)
-    : window_(window), renderer_(SDL_CreateRenderer(window, -1, 0)) {
+    : window_(window), renderer_(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
   if (!renderer_) {
     throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
   }
