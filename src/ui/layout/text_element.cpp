@@ -23,34 +23,34 @@ std::shared_ptr<const TextLayout> TextElement::layoutFor(std::optional<double> w
   return layout;
 }
 
-Size TextElement::measure(Proposal proposal) {
-  auto layout = layoutFor(proposal.width);
+std::shared_ptr<const TextLayout> TextElement::layoutWithin(std::optional<double> width,
+                                                            std::optional<double> height) const {
+  auto layout = layoutFor(width);
   // Offered less height than its lines need, text keeps the lines that fit (at least one) and
   // ends the last with "…".
-  if (proposal.height && !std::isinf(*proposal.height) && layout->lineCount() > 1 &&
-      layout->size().height > *proposal.height + 0.01) {
+  if (height && !std::isinf(*height) && layout->lineCount() > 1 &&
+      layout->size().height > *height + 0.01) {
     const double lineHeight = layout->size().height / layout->lineCount();
-    const int fitting =
-        std::max(1, static_cast<int>(std::floor(*proposal.height / lineHeight + 0.01)));
-    if (fitting < layout->lineCount()) layout = layoutFor(proposal.width, fitting);
+    const int fitting = std::max(1, static_cast<int>(std::floor(*height / lineHeight + 0.01)));
+    if (fitting < layout->lineCount()) layout = layoutFor(width, fitting);
   }
-  return layout->size();
+  return layout;
+}
+
+Size TextElement::measure(Proposal proposal) {
+  return layoutWithin(proposal.width, proposal.height)->size();
 }
 
 std::shared_ptr<const TextLayout> TextElement::placedLayout() const {
-  // The layout whose size is the frame's; a frame that differs (a parent forced another width)
-  // gets a layout at that width.
+  // The layout whose size is the frame's; a frame that differs (a parent forced another size)
+  // gets a layout made for it.
   for (const auto& layout : layouts_) {
     if (std::abs(layout->size().width - frame().width()) < 0.01 &&
         std::abs(layout->size().height - frame().height()) < 0.01) {
       return layout;
     }
   }
-  const auto wide = layoutFor(frame().width() + 0.01);
-  if (wide->size().height <= frame().height() + 0.01 || wide->lineCount() <= 1) return wide;
-  const double lineHeight = wide->size().height / wide->lineCount();
-  return layoutFor(frame().width() + 0.01,
-                   std::max(1, static_cast<int>(std::floor(frame().height() / lineHeight + 0.01))));
+  return layoutWithin(frame().width() + 0.01, frame().height());
 }
 
 void TextElement::paint(Painter& painter) const {

@@ -24,6 +24,9 @@ class TextElement final : public Element {
  private:
   // `lineLimit` 0 keeps the environment's limit; otherwise the tighter of the two applies.
   std::shared_ptr<const TextLayout> layoutFor(std::optional<double> width, int lineLimit = 0) const;
+  // The layout at `width` that fits in `height`, dropping lines that do not fit.
+  std::shared_ptr<const TextLayout> layoutWithin(std::optional<double> width,
+                                                 std::optional<double> height) const;
   std::shared_ptr<const TextLayout> placedLayout() const;
 
   std::string text_;

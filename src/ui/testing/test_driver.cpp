@@ -83,22 +83,18 @@ bool TestDriver::tap(std::string_view text, int nth) {
 }
 
 bool TestDriver::type(std::string_view placeholder, std::string_view text) {
-  std::optional<TreeNode> field;
-  for (const TreeNode& node : topLayer().nodes) {
-    if (node.kind == "field" && node.placeholder && *node.placeholder == placeholder) {
-      field = node;
-      break;
-    }
-  }
-  if (!field) return false;
-  if (runtime().scrollIntoView(field->frame)) {
+  const auto findField = [&]() -> std::optional<TreeNode> {
     for (const TreeNode& node : topLayer().nodes) {
       if (node.kind == "field" && node.placeholder && *node.placeholder == placeholder) {
-        field = node;
-        break;
+        return node;
       }
     }
-  }
+    return std::nullopt;
+  };
+  std::optional<TreeNode> field = findField();
+  if (!field) return false;
+  if (runtime().scrollIntoView(field->frame)) field = findField();
+  if (!field) return false;
   tapAt({field->frame.midX(), field->frame.midY()});
   runtime().key(Key::selectAll);
   if (text.empty()) {
