@@ -21,8 +21,10 @@ ContentView::ContentView()
           std::make_shared<platform::Preferences>(platform::Preferences::standardFolder("orvix"))) {
 }
 
-ContentView::ContentView(std::shared_ptr<platform::Preferences> store, std::string initialWallet)
+ContentView::ContentView(std::shared_ptr<platform::Preferences> store, AppServices appServices,
+                         std::string initialWallet)
     : preferences(std::move(store)),
+      services(std::move(appServices)),
       selected(Destination::launchDestination()),
       connectedWallet(std::move(initialWallet)),
       legalAccepted(legalPackAccepted(*preferences)) {}
@@ -36,9 +38,9 @@ void ContentView::accept() const {
 
 ui::View ContentView::selectedScreen() const {
   const Palette p = palette(darkMode.get());
-  return screenForDestination(
-      ScreenContext{selected.get(), p, darkMode.get(), connectedWallet.get(), selected.binding(),
-                    marketIntent.binding(), walletSheet.binding(), notice.binding()});
+  return screenForDestination(ScreenContext{
+      selected.get(), services, p, darkMode.get(), connectedWallet.get(), selected.binding(),
+      marketIntent.binding(), walletSheet.binding(), notice.binding()});
 }
 
 ui::View ContentView::body() const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/app_services.h"
 #include "app/destination.h"
 #include "legal/app_notice.h"
 #include "platform/preferences.h"
@@ -15,14 +16,17 @@ namespace orvix {
 // selected screen and the bottom bar, and presents the wallet sheet, the legal sheet and the
 // notice alert. Main thread only.
 struct ContentView {
-  // The app's standard preferences store.
+  // The app's standard preferences store and the process-wide services.
   ContentView();
-  // The same root reading and writing preferences in `preferences` (tests and the preview tool),
-  // optionally starting with a connected wallet (a testing aid: the app itself never sets one).
+  // The same root reading and writing preferences in `preferences` and reaching the service
+  // through `services` (tests and the preview tool), optionally starting with a connected wallet
+  // (a testing aid: the app itself never sets one).
   explicit ContentView(std::shared_ptr<platform::Preferences> preferences,
+                       AppServices services = AppServices::shared(),
                        std::string initialWallet = "");
 
   std::shared_ptr<platform::Preferences> preferences;
+  AppServices services;
 
   ui::State<Destination> selected;
   ui::State<bool> darkMode{true};

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/app_services.h"
 #include "app/destination.h"
 #include "design/palette.h"
 #include "legal/app_notice.h"
@@ -10,10 +11,11 @@
 
 namespace orvix {
 
-// What the root hands the selected screen: plain values and bindings to exactly the root fields
-// that a screen may change.
+// What the root hands the selected screen: plain values, the services that reach the API, and
+// bindings to exactly the root fields that a screen may change.
 struct ScreenContext {
   Destination destination;
+  AppServices services;
   Palette p;
   bool darkMode;
   std::string walletAddress;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "api/event_tracker.h"
 #include "api/mobile_track_request.h"
 #include "api/orvix_mobile_api.h"
 #include "api/track_mobile.h"
@@ -131,6 +132,22 @@ TEST(TrackingEvents, FailuresStayInTheBackground) {
   ASSERT_TRUE(platform::BackgroundWork::shared().waitUntilIdle(10s));
   EXPECT_EQ(server.requestCount(), before + 1);
   server.reply("POST", "/api/mobile/track", 204, "");
+}
+
+TEST(TrackingEvents, ATrackerPostsThroughTheClientItWasGiven) {
+  LoopbackServer own;
+  own.reply("POST", "/api/mobile/track", 204, "");
+  const size_t sharedBefore = trackingServer().requestCount();
+  const EventTracker tracker(clientFor(own.baseURL(), 20s, "staging"));
+
+  tracker.trackMobile("0xB0B", "card_opened", std::nullopt, std::nullopt, "card");
+  tracker.trackMobile("", "card_opened");
+
+  ASSERT_TRUE(tracker.waitUntilSent(10s));
+  ASSERT_EQ(own.requestCount(), 1u);
+  EXPECT_EQ(json::parse(own.requests()[0].body), json::parse(R"({"walletAddress":"0xB0B",
+      "type":"card_opened","status":"card","source":"ios","environment":"staging"})"));
+  EXPECT_EQ(trackingServer().requestCount(), sharedBefore);
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 namespace orvix::testing {
 
 // The root view over a real preferences file in `folder`, as a fresh app launch would see it.
-inline ContentView launchedRoot(const std::filesystem::path& folder, std::string wallet = "") {
-  return ContentView(std::make_shared<platform::Preferences>(folder), std::move(wallet));
+// Its services reach the process-wide client unless a test hands it its own (a loopback server).
+inline ContentView launchedRoot(const std::filesystem::path& folder, std::string wallet = "",
+                                AppServices services = AppServices::shared()) {
+  return ContentView(std::make_shared<platform::Preferences>(folder), std::move(services),
+                     std::move(wallet));
 }
 
 inline bool hasLayer(ui::TestDriver& driver, ui::Layer::Kind kind) {

@@ -7,5 +7,5 @@
 
 ui::View makePreviewRoot(const PreviewOptions& options) {
   return orvix::ContentView(std::make_shared<platform::Preferences>(options.preferencesFolder),
-                            options.wallet.value_or(""));
+                            orvix::AppServices::shared(), options.wallet.value_or(""));
 }
