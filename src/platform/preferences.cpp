@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/preferences_file.h"
+#include "platform/utf8_text.h"
 
 namespace platform {
 
@@ -113,13 +114,15 @@ std::optional<double> Preferences::number(std::string_view key) const {
 }
 
 bool Preferences::set(std::string_view key, std::string value) {
+  // JSON text is UTF-8: other bytes could not be written at all.
+  if (!isValidUtf8(key) || !isValidUtf8(value)) return false;
   document_->object[std::string(key)] = std::move(value);
   return write();
 }
 
 bool Preferences::set(std::string_view key, double value) {
   // JSON has no NaN or infinity: storing one would read back as nothing.
-  if (!std::isfinite(value)) return false;
+  if (!std::isfinite(value) || !isValidUtf8(key)) return false;
   document_->object[std::string(key)] = value;
   return write();
 }

@@ -49,8 +49,8 @@ class Preferences {
   std::optional<Value> value(std::string_view key) const;
 
   // Store a value and write the file. Returns false when the file could not be written; the value
-  // is then still held in memory for the rest of the run. A number that is not finite is refused
-  // (JSON cannot hold it) and nothing changes.
+  // is then still held in memory for the rest of the run. A number that is not finite, or a key or
+  // text that is not valid UTF-8, is refused (JSON cannot hold it) and nothing changes.
   bool set(std::string_view key, std::string value);
   bool set(std::string_view key, double value);
 

@@ -283,6 +283,22 @@ TEST(PreferencesHardening, RefusesNumbersJsonCannotHoldAndKeepsThePreviousValue)
   EXPECT_EQ(platform::Preferences(temporary.path()).number("legalAcceptedAt"), 12.5);
 }
 
+TEST(PreferencesHardening, RefusesKeysAndTextsThatAreNotUtf8AndKeepsThePreviousValue) {
+  orvix::testing::TemporaryFolder temporary;
+  platform::Preferences store(temporary.path());
+  ASSERT_TRUE(store.set("legalAcceptedVersion", std::string("v1")));
+  for (const std::string bad : {"\xFF", "cut \xC3", "\xED\xA0\x80"}) {
+    SCOPED_TRACE(testing::PrintToString(bad));
+    EXPECT_FALSE(store.set("legalAcceptedVersion", bad));
+    EXPECT_FALSE(store.set(bad, std::string("v2")));
+    EXPECT_FALSE(store.set(bad, 2.0));
+    EXPECT_EQ(store.string("legalAcceptedVersion"), "v1");
+    EXPECT_EQ(store.value(bad), std::nullopt);
+  }
+  const platform::Preferences reopened(temporary.path());
+  EXPECT_EQ(reopened.string("legalAcceptedVersion"), "v1");
+}
+
 TEST(PreferencesHardening, RemovesTemporaryFilesAbandonedByAKilledWriter) {
   orvix::testing::TemporaryFolder temporary;
   const auto stale = temporary.path() / ".preferences.json.ABANDONED.tmp";
