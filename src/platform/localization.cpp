@@ -1,24 +1,22 @@
-#include "app/localization.h"
+#include "platform/localization.h"
 
 #include <libintl.h>
 
 #include <clocale>
 
-namespace orvix {
-namespace {
-constexpr const char* domain = "orvix";
+namespace platform {
+
+std::string localized(const char* text) {
+  return gettext(text);
 }
 
-std::string localized(const char* english) {
-  return dgettext(domain, english);
-}
-
-void setUpLocalization(const std::string& localeFolder) {
-  // Only messages follow the user's locale: numbers written to preferences and the API stay in
-  // the C locale.
+void setUpLocalization(const std::string& domain, const std::string& localeFolder) {
+  // Only messages follow the user's locale: numbers written to files and sent over the network
+  // stay in the C locale.
   std::setlocale(LC_MESSAGES, "");
-  bindtextdomain(domain, localeFolder.c_str());
-  bind_textdomain_codeset(domain, "UTF-8");
+  bindtextdomain(domain.c_str(), localeFolder.c_str());
+  bind_textdomain_codeset(domain.c_str(), "UTF-8");
+  textdomain(domain.c_str());
 }
 
-}  // namespace orvix
+}  // namespace platform

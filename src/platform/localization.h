@@ -2,14 +2,15 @@
 
 #include <string>
 
-namespace orvix {
+namespace platform {
 
-// The translation of an English interface text through the app's message catalogue (gettext,
-// domain "orvix"). With no catalogue for the user's language the English text comes back.
-std::string localized(const char* english);
+// The translation of an interface text through the program's message catalogue (gettext). Before
+// setUpLocalization, or with no catalogue for the user's language, the text comes back unchanged.
+std::string localized(const char* text);
 
-// Points the catalogue lookup at `localeFolder` and takes the user's language from the
-// environment. Called once at start-up, before the first frame.
-void setUpLocalization(const std::string& localeFolder);
+// Makes `domain` the program's message catalogue, found below `localeFolder`
+// (<language>/LC_MESSAGES/<domain>.mo), and takes the user's language from the environment.
+// Called once at start-up, before the first frame.
+void setUpLocalization(const std::string& domain, const std::string& localeFolder);
 
-}  // namespace orvix
+}  // namespace platform
