@@ -86,7 +86,11 @@ class CommandPainter {
     const std::optional<Rect> visible = intersection(clip_, push.rect);
     if (!visible) return;
     cairo_save(cr_);
-    cairo_rectangle(cr_, push.rect.x(), push.rect.y(), push.rect.width(), push.rect.height());
+    if (push.shape.kind == ShapeOutline::Kind::rectangle) {
+      cairo_rectangle(cr_, push.rect.x(), push.rect.y(), push.rect.width(), push.rect.height());
+    } else {
+      appendShapePath(cr_, push.rect, push.shape);
+    }
     cairo_clip(cr_);
     paintWithin(*visible, begin, end);
     cairo_restore(cr_);
