@@ -45,6 +45,13 @@ inline constexpr double alertWidth = 270;
 inline constexpr double panelCornerRadius = 14;
 // The height of an alert's or the share panel's button row.
 inline constexpr double panelButtonHeight = 44;
+// Panel titles and buttons use the platform's body size; messages and captions its footnote size.
+inline constexpr double panelTextSize = 17;
+inline constexpr double panelFootnoteSize = 13;
+// A panel's text keeps this far from the box's sides.
+inline constexpr double panelSideInset = 16;
+// The rule between a panel's rows: one device pixel on a double-density screen.
+inline constexpr double separatorThickness = 0.5;
 // The share panel keeps this far from the window's sides and bottom...
 inline constexpr double sharePanelMargin = 8;
 // ...and grows no wider than this on wide windows.

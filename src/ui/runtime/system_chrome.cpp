@@ -16,12 +16,14 @@ namespace {
 
 View divider(ColorScheme scheme) {
   return Fill(metrics::separator(scheme))
-      .frame(FrameLimits{.maxWidth = infinity, .minHeight = 0.5, .maxHeight = 0.5});
+      .frame(FrameLimits{.maxWidth = infinity,
+                         .minHeight = metrics::separatorThickness,
+                         .maxHeight = metrics::separatorThickness});
 }
 
 View panelButton(std::string title, FontWeight weight, std::function<void()> action) {
   return Button(Text(std::move(title))
-                    .font(Font::system(17, weight))
+                    .font(Font::system(metrics::panelTextSize, weight))
                     .frame(FrameLimits{.maxWidth = infinity,
                                        .minHeight = metrics::panelButtonHeight,
                                        .maxHeight = metrics::panelButtonHeight}),
@@ -98,15 +100,16 @@ void describeChromeAbove(const LayerChrome& chrome, TreeWriter& writer) {
 
 View alertBox(const AlertContent& alert, ColorScheme scheme, std::function<void()> onButton) {
   std::vector<View> texts;
-  texts.push_back(Text(alert.title).font(Font::system(17, FontWeight::semibold)));
+  texts.push_back(
+      Text(alert.title).font(Font::system(metrics::panelTextSize, FontWeight::semibold)));
   if (!alert.message.empty()) {
-    texts.push_back(Text(alert.message).font(Font::system(13)));
+    texts.push_back(Text(alert.message).font(Font::system(metrics::panelFootnoteSize)));
   }
   return VStack(HorizontalAlignment::center, 0,
                 {VStack(HorizontalAlignment::center, 4, std::move(texts))
                      .multilineTextAlignment(TextAlignment::center)
                      .frame(FrameLimits{.maxWidth = infinity})
-                     .padding(EdgeInsets{19, 16, 19, 16}),
+                     .padding(EdgeInsets{19, metrics::panelSideInset, 19, metrics::panelSideInset}),
                  divider(scheme), panelButton(alert.button, FontWeight::semibold, onButton)})
       .frame(FrameSize{.width = metrics::alertWidth})
       .background(panelShape(scheme));
@@ -118,11 +121,11 @@ View sharePanel(const std::string& url, ColorScheme scheme, Runtime& runtime) {
   return VStack(HorizontalAlignment::center, 0,
                 {VStack(HorizontalAlignment::leading, 4,
                         {Text("Share")
-                             .font(Font::system(13, FontWeight::semibold))
+                             .font(Font::system(metrics::panelFootnoteSize, FontWeight::semibold))
                              .foreground(metrics::secondaryLabel(scheme)),
                          Text(url).font(Font::system(15)).lineLimit(2)})
                      .frame(FrameLimits{.maxWidth = infinity, .alignment = Alignment::leading()})
-                     .padding(EdgeInsets{14, 16, 14, 16}),
+                     .padding(EdgeInsets{14, metrics::panelSideInset, 14, metrics::panelSideInset}),
                  divider(scheme),
                  panelButton("Copy link", FontWeight::regular,
                              [owner, url, close] {
