@@ -84,7 +84,10 @@ struct ContentHasher {
     hash.add(std::string_view(icon.name));
     hash.add(icon.color.alpha);
   }
-  void operator()(const PushClipCommand& clip) const { hash.add(local(clip.rect)); }
+  void operator()(const PushClipCommand& clip) const {
+    hash.add(local(clip.rect));
+    addShape(clip.shape);
+  }
   void operator()(const PushOpacityCommand& opacity) const { hash.add(opacity.opacity); }
   void operator()(const PushShadowCommand& shadow) const {
     hash.add(local(shadow.bounds));
