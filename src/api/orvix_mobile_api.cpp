@@ -15,12 +15,14 @@ namespace orvix {
 namespace {
 
 // The base string with every leading and trailing "/" removed, so a base that ends in "/" still
-// sends a bare origin.
+// sends a bare origin, and without the user information that the base may carry: a password in
+// ORVIX_API_BASE_URL is no business of a header that goes wherever redirects lead.
 std::string originOf(const std::string& baseURL) {
-  const size_t first = baseURL.find_first_not_of('/');
+  const std::string base = withoutUserInformation(baseURL);
+  const size_t first = base.find_first_not_of('/');
   if (first == std::string::npos) return "";
-  const size_t last = baseURL.find_last_not_of('/');
-  return baseURL.substr(first, last - first + 1);
+  const size_t last = base.find_last_not_of('/');
+  return base.substr(first, last - first + 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace orvix {
@@ -71,6 +72,24 @@ std::optional<ApiError> baseURLProblem(const std::string& baseURL) {
                               "use https.");
   }
   return std::nullopt;
+}
+
+std::string withoutUserInformation(const std::string& url) {
+  const UrlHandle parsed(curl_url());
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return url;
+  const bool hasUserInformation = urlPart(parsed.get(), CURLUPART_USER) ||
+                                  urlPart(parsed.get(), CURLUPART_PASSWORD) ||
+                                  urlPart(parsed.get(), CURLUPART_OPTIONS);
+  if (!hasUserInformation) return url;
+  // libcurl found user information, so the text is "scheme://userinfo@host...". The authority
+  // ends at the first "/", "?" or "#", and its user information at the last "@" within it.
+  const size_t separator = url.find("://");
+  if (separator == std::string::npos) return url;
+  const size_t authority = separator + 3;
+  const size_t authorityEnd = std::min(url.find_first_of("/?#", authority), url.size());
+  const size_t at = url.rfind('@', authorityEnd - 1);
+  if (at == std::string::npos || at < authority) return url;
+  return url.substr(0, authority) + url.substr(at + 1);
 }
 
 Result<std::string> resolveReference(const std::string& baseURL, const std::string& reference) {

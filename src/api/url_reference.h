@@ -20,6 +20,10 @@ std::optional<ApiError> baseURLProblem(const std::string& baseURL);
 // absolute form.
 Result<std::string> resolveReference(const std::string& baseURL, const std::string& reference);
 
+// `url` as written, less its user information ("user:password@" before the host), which must
+// never travel in a header. Everything else, letter case and escapes included, stays as it is.
+std::string withoutUserInformation(const std::string& url);
+
 // Whether `host`, as a URL writes it (IPv6 in brackets), names this machine's loopback interface.
 bool isLoopbackHost(std::string_view host);
 

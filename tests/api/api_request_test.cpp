@@ -94,6 +94,9 @@ TEST(ApiRequest, BaseFormsKeepTheApiPathsAndTrimTheOrigin) {
   server.reply("POST", "/api/mobile/track", 200, "");
   server.reply("GET", "/api/mobile/activity", 200, emptyActivity);
   const std::string origin = server.baseURL();
+  const auto withUser = [&server](const std::string& userInformation) {
+    return "http://" + userInformation + "127.0.0.1:" + std::to_string(server.port());
+  };
   const struct {
     std::string base;
     std::string expectedOrigin;
@@ -103,6 +106,11 @@ TEST(ApiRequest, BaseFormsKeepTheApiPathsAndTrimTheOrigin) {
       {origin + "//", origin},
       {origin + "/mobile/v2/", origin + "/mobile/v2"},
       {origin + "/mobile/v2", origin + "/mobile/v2"},
+      // User information never reaches the Origin; everything else of the base does.
+      {withUser("user:secret@") + "/mobile/v2/", origin + "/mobile/v2"},
+      {withUser("user@") + "/", origin},
+      {withUser("us%40er:se%3Acret;options@"), origin},
+      {withUser(":secret@") + "?q=a@b", origin + "?q=a@b"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.base);
@@ -116,6 +124,33 @@ TEST(ApiRequest, BaseFormsKeepTheApiPathsAndTrimTheOrigin) {
     EXPECT_EQ(requests[before + 1].target, "/api/mobile/activity?walletAddress=0xA11CE");
     EXPECT_EQ(requests[before].header("Origin"), row.expectedOrigin);
     EXPECT_EQ(requests[before + 1].header("Origin"), row.expectedOrigin);
+  }
+}
+
+// Credentials in the base are the base host's business alone: after a redirect to another host no
+// header carries them, the Origin included.
+TEST(ApiRequest, CredentialsInTheBaseDoNotFollowARedirectToAnotherHost) {
+  LoopbackServer server;
+  const std::string elsewhere = "http://localhost:" + std::to_string(server.port());
+  server.on("POST", "/api/mobile/track",
+            [&elsewhere](const httplib::Request&, httplib::Response& response) {
+              response.set_redirect(elsewhere + "/api/mobile/v2/track", 307);
+            });
+  server.reply("POST", "/api/mobile/v2/track", 200, "");
+  const auto api = clientFor("http://orvix:hunter2@127.0.0.1:" + std::to_string(server.port()));
+
+  ASSERT_TRUE(trackBorrow(*api));
+
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].target, "/api/mobile/v2/track");
+  for (const RecordedRequest& request : requests) {
+    EXPECT_EQ(request.header("Origin"), server.baseURL());
+    for (const auto& [name, value] : request.headers) {
+      if (name == "Authorization" && &request == &requests[0]) continue;  // the base host's own
+      EXPECT_EQ(value.find("hunter2"), std::string::npos) << name << ": " << value;
+      EXPECT_EQ(value.find("b3J2aXg6aHVudGVyMg"), std::string::npos) << name << ": " << value;
+    }
   }
 }
 
