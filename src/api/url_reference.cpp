@@ -74,6 +74,29 @@ std::optional<ApiError> baseURLProblem(const std::string& baseURL) {
   return std::nullopt;
 }
 
+std::optional<std::string> resolveLocation(const std::string& current,
+                                           const std::string& location) {
+  const UrlHandle url(curl_url());
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, current.c_str(), 0) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(),
+                   CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  return urlPart(url.get(), CURLUPART_URL);
+}
+
+bool isAllowedRedirectTarget(const std::string& target, bool allowPlainHttp) {
+  const UrlHandle url(curl_url());
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, target.c_str(), 0) != CURLUE_OK) return false;
+  const std::string scheme = urlPart(url.get(), CURLUPART_SCHEME).value_or("");
+  const std::string host = urlPart(url.get(), CURLUPART_HOST).value_or("");
+  if (host.empty()) return false;
+  if (scheme == "https") return true;
+  return scheme == "http" && allowPlainHttp && isLoopbackHost(host);
+}
+
 std::string withoutUserInformation(const std::string& url) {
   const UrlHandle parsed(curl_url());
   if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return url;
