@@ -94,7 +94,9 @@ CURLcode HttpExchange::configure(const HttpTransfer& request) {
   options.set(CURLOPT_SSL_VERIFYHOST, 2L);
   options.set(CURLOPT_NOSIGNAL, 1L);
   options.set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeout.count()));
-  // Each exchange has a connection of its own, closed when it ends, as every client here has.
+  // Each exchange opens a connection of its own and closes it when it ends: exchanges are often
+  // ended before their body is read (redirects, ignored bodies, bounds), and nothing one of them
+  // leaves on a connection may reach the next.
   options.set(CURLOPT_FORBID_REUSE, 1L);
   // A proxy's answer to CONNECT is not the server's response.
   options.set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);

@@ -1,6 +1,7 @@
 #include "api/network_thread.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -253,8 +254,11 @@ NetworkThread::NetworkThread() : mailbox_(std::make_shared<Mailbox>()) {
   if (curlReady() != CURLE_OK) return;
   mailbox_->multi = curl_multi_init();
   if (mailbox_->multi == nullptr) return;
+  // Every exchange on a connection of its own (see HttpExchange), HTTP/2 ones included.
+  curl_multi_setopt(mailbox_->multi, CURLMOPT_PIPELINING, CURLPIPE_NOTHING);
   loop_ = std::make_unique<Loop>(*mailbox_);
   thread_ = std::thread([loop = loop_.get()] { loop->run(); });
+  pthread_setname_np(thread_.native_handle(), "orvix-network");
 }
 
 NetworkThread::~NetworkThread() {
