@@ -106,11 +106,12 @@ void NetworkThread::Loop::run() {
       arrivals.swap(mailbox_.arrivals);
       stopping = mailbox_.stopping;
     }
-    for (Submission& submission : arrivals) admit(std::move(submission));
     if (stopping) {
+      for (Submission& submission : arrivals) complete(submission.completion, cancelledError());
       finishAll(cancelledError());
       return;
     }
+    for (Submission& submission : arrivals) admit(std::move(submission));
 
     int running = 0;
     if (const CURLMcode performed = curl_multi_perform(multi_, &running); performed != CURLM_OK) {
