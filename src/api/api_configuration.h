@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ struct ApiConfiguration {
   // The request time-out: how long a request may go without progress (connecting, or no byte
   // sent or received) before it fails. A slow but steady response is never cut off by it.
   std::chrono::milliseconds requestTimeout = std::chrono::seconds(20);
+  // How long the exchange of one tracked event may take in all, redirects included. The request
+  // time-out alone lets a server that sends a byte now and then keep an event alive for ever.
+  std::chrono::milliseconds eventDeadline = std::chrono::seconds(60);
+  // How many reported events may be on their way at once; an event reported while this many are
+  // still unsent is dropped, as one that the server never answers is.
+  std::size_t maximumUnsentEvents = 64;
 
   // ORVIX_API_BASE_URL (default: `defaultBaseURL()`) and ORVIX_ENVIRONMENT (normalised as
   // `normalizedEnvironment`, default "production"), read now.

@@ -1,10 +1,28 @@
 #include "api/event_tracker.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include "platform/background_work.h"
 
 namespace orvix {
 
-EventTracker::EventTracker(std::shared_ptr<const OrvixMobileAPI> api) : api_(std::move(api)) {}
+struct EventTracker::Unsent {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t count = 0;
+
+  void finishOne() {
+    {
+      std::lock_guard lock(mutex);
+      --count;
+    }
+    changed.notify_all();
+  }
+};
+
+EventTracker::EventTracker(std::shared_ptr<const OrvixMobileAPI> api)
+    : api_(std::move(api)), unsent_(std::make_shared<Unsent>()) {}
 
 const EventTracker& EventTracker::shared() {
   // Never destroyed, like the client it posts through. The aliasing pointer owns nothing.
@@ -19,25 +37,27 @@ void EventTracker::trackMobile(const std::string& walletAddress, const std::stri
                                std::optional<std::string> asset, std::optional<std::string> amount,
                                std::optional<std::string> status) const {
   if (walletAddress.empty()) return;
-  platform::BackgroundWork::shared().post([api = api_, walletAddress, type,
-                                           asset = std::move(asset), amount = std::move(amount),
-                                           status = std::move(status)] {
-    // Whatever goes wrong, out of memory included, stays in here: an event is never worth more
-    // than the work that reported it.
-    try {
-      static_cast<void>(
-          api->track(walletAddress, type, std::nullopt, std::nullopt, asset, amount, status));
-    } catch (...) {
-    }
-  });
+  {
+    std::lock_guard lock(unsent_->mutex);
+    if (unsent_->count >= api_->maximumUnsentEvents()) return;
+    ++unsent_->count;
+  }
+  // Whatever goes wrong, out of memory included, stays in here: an event is never worth more than
+  // the work that reported it.
+  try {
+    auto hold =
+        std::make_shared<const platform::BackgroundWork::Hold>(platform::BackgroundWork::shared());
+    api_->trackInBackground(
+        walletAddress, type, std::nullopt, std::nullopt, asset, amount, status,
+        [unsent = unsent_, hold = std::move(hold)](const Result<void>&) { unsent->finishOne(); });
+  } catch (...) {
+    unsent_->finishOne();
+  }
 }
 
-}  // namespace orvix
-
-namespace orvix {
-
 bool EventTracker::waitUntilSent(std::chrono::milliseconds timeout) const {
-  return platform::BackgroundWork::shared().waitUntilIdle(timeout);
+  std::unique_lock lock(unsent_->mutex);
+  return unsent_->changed.wait_for(lock, timeout, [this] { return unsent_->count == 0; });
 }
 
 }  // namespace orvix

@@ -327,6 +327,14 @@ Result<MobileActivityResponse> ActivityReader::result() && {
 }  // namespace
 
 Result<MobileActivityResponse> decodeMobileActivityResponse(std::string_view text) {
+  // nlohmann/json's reader takes a NUL byte for the end of the input (so that it can read C
+  // strings) and would accept whatever follows one unread. JSON text never holds a raw NUL, so one
+  // anywhere in the buffer makes the whole response corrupt.
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    return ApiError{errorDomain::jsonDecoding, static_cast<int>(DecodingErrorCode::dataCorrupted),
+                    "The data is not valid JSON: byte " + std::to_string(nul) + " of " +
+                        std::to_string(text.size()) + " is a NUL."};
+  }
   ActivityReader reader;
   json::sax_parse(text.begin(), text.end(), &reader);
   return std::move(reader).result();

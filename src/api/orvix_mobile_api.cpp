@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "api/http_transfer.h"
 #include "api/mobile_track_request.h"
+#include "api/network_thread.h"
 #include "api/query_encoding.h"
 #include "api/url_reference.h"
 #include "platform/utf8_text.h"
@@ -15,12 +15,36 @@ namespace orvix {
 namespace {
 
 // The base string with every leading and trailing "/" removed, so a base that ends in "/" still
-// sends a bare origin.
+// sends a bare origin, and without the user information that the base may carry: a password in
+// ORVIX_API_BASE_URL is no business of a header that goes wherever redirects lead.
 std::string originOf(const std::string& baseURL) {
-  const size_t first = baseURL.find_first_not_of('/');
+  const std::string base = withoutUserInformation(baseURL);
+  const size_t first = base.find_first_not_of('/');
   if (first == std::string::npos) return "";
-  const size_t last = baseURL.find_last_not_of('/');
-  return baseURL.substr(first, last - first + 1);
+  const size_t last = base.find_last_not_of('/');
+  return base.substr(first, last - first + 1);
+}
+
+// An activity body is far smaller than this for any real wallet's history; an error text, which
+// is only ever a description, far smaller than its bound.
+constexpr std::size_t largestActivityBody = std::size_t{32} << 20;
+constexpr std::size_t largestErrorText = std::size_t{64} << 10;
+
+// The status rule: the body of a final status of 200-299; for any other status an
+// "OrvixMobileAPI"/1 error whose description is the body as UTF-8 text (or "ORVIX request
+// failed." when it is not UTF-8). Transport errors pass through unchanged.
+Result<std::string> responseBody(Result<HttpResponse> response) {
+  if (!response) return response.error();
+  if (response->status >= 200 && response->status <= 299) return std::move(response->body);
+  std::string description = platform::isValidUtf8(response->body)
+                                ? std::move(response->body)
+                                : std::string("ORVIX request failed.");
+  return ApiError{errorDomain::orvixMobileAPI, 1, std::move(description)};
+}
+
+Result<void> nothingFrom(const Result<std::string>& body) {
+  if (!body) return body.error();
+  return {};
 }
 
 }  // namespace
@@ -29,6 +53,8 @@ OrvixMobileAPI::OrvixMobileAPI(ApiConfiguration configuration)
     : baseURL_(std::move(configuration.baseURL)),
       environment_(normalizedEnvironment(configuration.environment)),
       requestTimeout_(configuration.requestTimeout),
+      eventDeadline_(configuration.eventDeadline),
+      maximumUnsentEvents_(configuration.maximumUnsentEvents),
       origin_(originOf(baseURL_)),
       configurationProblem_(baseURLProblem(baseURL_)) {}
 
@@ -46,14 +72,48 @@ Result<void> OrvixMobileAPI::track(const std::string& walletAddress, const std::
                                    const std::optional<std::string>& amount,
                                    const std::optional<std::string>& status,
                                    const platform::CancellationToken& cancellation) const {
+  Result<HttpTransfer> transfer =
+      trackRequest(walletAddress, type, txHash, orderId, asset, amount, status);
+  if (!transfer) return transfer.error();
+  return nothingFrom(
+      responseBody(NetworkThread::shared().perform(std::move(transfer).value(), cancellation)));
+}
+
+void OrvixMobileAPI::trackInBackground(const std::string& walletAddress, const std::string& type,
+                                       const std::optional<std::string>& txHash,
+                                       const std::optional<std::string>& orderId,
+                                       const std::optional<std::string>& asset,
+                                       const std::optional<std::string>& amount,
+                                       const std::optional<std::string>& status,
+                                       std::function<void(Result<void>)> done) const {
+  Result<HttpTransfer> transfer =
+      trackRequest(walletAddress, type, txHash, orderId, asset, amount, status);
+  if (!transfer) {
+    done(transfer.error());
+    return;
+  }
+  NetworkThread::shared().start(std::move(transfer).value(), platform::CancellationToken(),
+                                [done = std::move(done)](Result<HttpResponse> response) {
+                                  done(nothingFrom(responseBody(std::move(response))));
+                                });
+}
+
+Result<HttpTransfer> OrvixMobileAPI::trackRequest(const std::string& walletAddress,
+                                                  const std::string& type,
+                                                  const std::optional<std::string>& txHash,
+                                                  const std::optional<std::string>& orderId,
+                                                  const std::optional<std::string>& asset,
+                                                  const std::optional<std::string>& amount,
+                                                  const std::optional<std::string>& status) const {
   const MobileTrackRequest event{walletAddress, type,   txHash, orderId,
                                  asset,         amount, status, environment_};
   Result<std::string> body = encodeJSON(event);
   if (!body) return body.error();
-  Result<std::string> response =
-      request("/api/mobile/track", "POST", std::move(body).value(), cancellation);
-  if (!response) return response.error();
-  return {};
+  Result<HttpTransfer> transfer = request("/api/mobile/track", "POST", std::move(body).value());
+  if (!transfer) return transfer;
+  transfer->deadline = eventDeadline_;
+  transfer->readSuccessBody = false;  // ignored, so never read
+  return transfer;
 }
 
 Result<MobileActivityResponse> OrvixMobileAPI::activity(
@@ -65,15 +125,18 @@ Result<MobileActivityResponse> OrvixMobileAPI::activity(
     return ApiError{errorDomain::orvixMobileAPI, 1,
                     "The wallet address could not be escaped for the request."};
   }
-  Result<std::string> response =
-      request("/api/mobile/activity?walletAddress=" + *escaped, "GET", std::nullopt, cancellation);
-  if (!response) return response.error();
-  return decodeMobileActivityResponse(*response);
+  Result<HttpTransfer> transfer =
+      request("/api/mobile/activity?walletAddress=" + *escaped, "GET", std::nullopt);
+  if (!transfer) return transfer.error();
+  transfer->successBodyLimit = largestActivityBody;
+  const Result<std::string> body =
+      responseBody(NetworkThread::shared().perform(std::move(transfer).value(), cancellation));
+  if (!body) return body.error();
+  return decodeMobileActivityResponse(*body);
 }
 
-Result<std::string> OrvixMobileAPI::request(const std::string& path, const std::string& method,
-                                            std::optional<std::string> body,
-                                            const platform::CancellationToken& cancellation) const {
+Result<HttpTransfer> OrvixMobileAPI::request(const std::string& path, const std::string& method,
+                                             std::optional<std::string> body) const {
   if (configurationProblem_) return *configurationProblem_;
   Result<std::string> url = resolveReference(baseURL_, path);
   if (!url) return url.error();
@@ -85,6 +148,7 @@ Result<std::string> OrvixMobileAPI::request(const std::string& path, const std::
   // libcurl writes the scheme of a resolved URL in lower case. Only a loopback base may use plain
   // http, and a redirect from an https base may not leave https.
   transfer.allowPlainHttpRedirects = !transfer.url.starts_with("https:");
+  transfer.failureBodyLimit = largestErrorText;
   transfer.headers = {"Accept: application/json", "Origin: " + origin_};
   if (body) {
     std::string key;
@@ -93,20 +157,10 @@ Result<std::string> OrvixMobileAPI::request(const std::string& path, const std::
     } catch (const std::runtime_error& error) {
       return ApiError{errorDomain::uuid, 1, error.what()};
     }
-    transfer.headers.push_back("Content-Type: application/json");
-    transfer.headers.push_back("Idempotency-Key: ios:" + key);
-    // An empty Expect header keeps libcurl from waiting for "100 Continue" on large bodies.
-    transfer.headers.push_back("Expect:");
+    transfer.bodyHeaders = {"Content-Type: application/json", "Idempotency-Key: ios:" + key};
     transfer.body = std::move(body);
   }
-
-  Result<HttpResponse> response = performHttpTransfer(transfer, cancellation);
-  if (!response) return response.error();
-  if (response->status >= 200 && response->status <= 299) return std::move(response->body);
-  std::string description = platform::isValidUtf8(response->body)
-                                ? std::move(response->body)
-                                : std::string("ORVIX request failed.");
-  return ApiError{errorDomain::orvixMobileAPI, 1, std::move(description)};
+  return transfer;
 }
 
 }  // namespace orvix

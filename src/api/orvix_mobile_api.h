@@ -1,11 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "api/api_configuration.h"
 #include "api/api_error.h"
+#include "api/http_transfer.h"
 #include "api/mobile_activity_response.h"
 #include "api/result.h"
 #include "platform/cancellation.h"
@@ -15,9 +18,14 @@ namespace orvix {
 // The app's only network client: JSON over HTTPS to the service's mobile API.
 //
 // Immutable after construction, so any number of calls may run at once on any threads without
-// locking. Every call blocks its thread until the exchange ends: run it on background work, never
-// on the main thread. Errors come back as values (see ApiError for the domains); nothing is
-// retried, cached or queued.
+// locking. Every transfer runs on the NetworkThread; `track` and `activity` block their caller
+// until it ends (run them on background work, never on the main thread), `trackInBackground`
+// does not. Errors come back as values (see ApiError for the domains); nothing is retried,
+// cached or queued.
+//
+// What is kept of a response is bounded: an activity body up to 32 MB decoded, an error text up
+// to 64 KB, and nothing of a successful `track` (its exchange ends when the status is in). A body
+// over its bound fails the call at once with a "CURLE" 63 error, however it is compressed.
 class OrvixMobileAPI {
  public:
   // Uses `configuration` as given, apart from normalising the environment name. A base URL that
@@ -33,7 +41,8 @@ class OrvixMobileAPI {
   static const OrvixMobileAPI& shared();
 
   // Posts one MobileTrackRequest (source "ios", this client's environment) to
-  // "/api/mobile/track". The response body is ignored.
+  // "/api/mobile/track". The response body is ignored, and not even read. The exchange may take
+  // at most the configuration's `eventDeadline` in all.
   Result<void> track(const std::string& walletAddress, const std::string& type,
                      const std::optional<std::string>& txHash,
                      const std::optional<std::string>& orderId,
@@ -41,6 +50,17 @@ class OrvixMobileAPI {
                      const std::optional<std::string>& amount,
                      const std::optional<std::string>& status,
                      const platform::CancellationToken& cancellation = {}) const;
+
+  // `track` without waiting: returns once the event is on its way, and `done` runs once with
+  // the outcome, on the network thread (see NetworkThread::start for what it may do there), or on
+  // this thread when the event cannot be sent at all.
+  void trackInBackground(const std::string& walletAddress, const std::string& type,
+                         const std::optional<std::string>& txHash,
+                         const std::optional<std::string>& orderId,
+                         const std::optional<std::string>& asset,
+                         const std::optional<std::string>& amount,
+                         const std::optional<std::string>& status,
+                         std::function<void(Result<void>)> done) const;
 
   // Loads the wallet's events and ramp orders from "/api/mobile/activity". The address is
   // percent-encoded with everything outside the unreserved set escaped, so no address can add or
@@ -52,19 +72,29 @@ class OrvixMobileAPI {
   const std::string& baseURL() const { return baseURL_; }
   const std::string& environment() const { return environment_; }
   std::chrono::milliseconds requestTimeout() const { return requestTimeout_; }
+  std::chrono::milliseconds eventDeadline() const { return eventDeadline_; }
+  std::size_t maximumUnsentEvents() const { return maximumUnsentEvents_; }
 
  private:
-  // The one request step behind both calls: resolves `path` against the base URL, sends the
-  // "Accept" and "Origin" headers, and with a body also "Content-Type" and a new
-  // "Idempotency-Key"; succeeds with the body for a final status of 200-299 and fails with an
-  // "OrvixMobileAPI"/1 error carrying the body as text for any other status.
-  Result<std::string> request(const std::string& path, const std::string& method,
-                              std::optional<std::string> body,
-                              const platform::CancellationToken& cancellation) const;
+  // The one request step behind every call, up to the network: resolves `path` against the base
+  // URL, sends the "Accept" and "Origin" headers, and with a body also "Content-Type" and a new
+  // "Idempotency-Key" (neither goes out on a request without the body). The status rule is
+  // `responseBody`'s.
+  Result<HttpTransfer> request(const std::string& path, const std::string& method,
+                               std::optional<std::string> body) const;
+  // The request for one tracked event.
+  Result<HttpTransfer> trackRequest(const std::string& walletAddress, const std::string& type,
+                                    const std::optional<std::string>& txHash,
+                                    const std::optional<std::string>& orderId,
+                                    const std::optional<std::string>& asset,
+                                    const std::optional<std::string>& amount,
+                                    const std::optional<std::string>& status) const;
 
   std::string baseURL_;
   std::string environment_;
   std::chrono::milliseconds requestTimeout_;
+  std::chrono::milliseconds eventDeadline_;
+  std::size_t maximumUnsentEvents_;
   std::string origin_;                            // the "Origin" header's value
   std::optional<ApiError> configurationProblem_;  // set when the base URL cannot be used
 };

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace orvix {
@@ -71,6 +72,47 @@ std::optional<ApiError> baseURLProblem(const std::string& baseURL) {
                               "use https.");
   }
   return std::nullopt;
+}
+
+std::optional<std::string> resolveLocation(const std::string& current,
+                                           const std::string& location) {
+  const UrlHandle url(curl_url());
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, current.c_str(), 0) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(),
+                   CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  return urlPart(url.get(), CURLUPART_URL);
+}
+
+bool isAllowedRedirectTarget(const std::string& target, bool allowPlainHttp) {
+  const UrlHandle url(curl_url());
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, target.c_str(), 0) != CURLUE_OK) return false;
+  const std::string scheme = urlPart(url.get(), CURLUPART_SCHEME).value_or("");
+  const std::string host = urlPart(url.get(), CURLUPART_HOST).value_or("");
+  if (host.empty()) return false;
+  if (scheme == "https") return true;
+  return scheme == "http" && allowPlainHttp && isLoopbackHost(host);
+}
+
+std::string withoutUserInformation(const std::string& url) {
+  const UrlHandle parsed(curl_url());
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return url;
+  const bool hasUserInformation = urlPart(parsed.get(), CURLUPART_USER) ||
+                                  urlPart(parsed.get(), CURLUPART_PASSWORD) ||
+                                  urlPart(parsed.get(), CURLUPART_OPTIONS);
+  if (!hasUserInformation) return url;
+  // libcurl found user information, so the text is "scheme://userinfo@host...". The authority
+  // ends at the first "/", "?" or "#", and its user information at the last "@" within it.
+  const size_t separator = url.find("://");
+  if (separator == std::string::npos) return url;
+  const size_t authority = separator + 3;
+  const size_t authorityEnd = std::min(url.find_first_of("/?#", authority), url.size());
+  const size_t at = url.rfind('@', authorityEnd - 1);
+  if (at == std::string::npos || at < authority) return url;
+  return url.substr(0, authority) + url.substr(at + 1);
 }
 
 Result<std::string> resolveReference(const std::string& baseURL, const std::string& reference) {

@@ -43,14 +43,27 @@ CancellationToken BackgroundWork::start(std::function<void(const CancellationTok
   return token;
 }
 
+BackgroundWork::Hold::Hold(BackgroundWork& pool) : pool_(pool) {
+  std::lock_guard lock(pool_.mutex_);
+  ++pool_.held_;
+}
+
+BackgroundWork::Hold::~Hold() {
+  {
+    std::lock_guard lock(pool_.mutex_);
+    --pool_.held_;
+  }
+  pool_.changed_.notify_all();
+}
+
 bool BackgroundWork::idle() const {
   std::lock_guard lock(mutex_);
-  return queue_.empty() && running_ == 0;
+  return idleLocked();
 }
 
 bool BackgroundWork::waitUntilIdle(std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, timeout, [this] { return queue_.empty() && running_ == 0; });
+  return changed_.wait_for(lock, timeout, [this] { return idleLocked(); });
 }
 
 void BackgroundWork::run() {

@@ -33,18 +33,34 @@ class BackgroundWork {
   // yet skips it.
   CancellationToken start(std::function<void(const CancellationToken&)> work);
 
-  // True when nothing is queued or running.
+  // Work that the pool's work hands on to run elsewhere (an event on its way over the network
+  // thread) holds the pool busy while it lives, so that waiting for the pool to go idle still
+  // waits for it.
+  class Hold {
+   public:
+    explicit Hold(BackgroundWork& pool);
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    BackgroundWork& pool_;
+  };
+
+  // True when nothing is queued, running or held.
   bool idle() const;
   // Blocks until idle or until `timeout` passes; returns whether the pool is idle.
   bool waitUntilIdle(std::chrono::milliseconds timeout) const;
 
  private:
   void run();
+  bool idleLocked() const { return queue_.empty() && running_ == 0 && held_ == 0; }
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::deque<std::function<void()>> queue_;
   size_t running_ = 0;
+  size_t held_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

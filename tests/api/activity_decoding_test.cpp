@@ -115,5 +115,31 @@ TEST(ActivityDecoding, EveryWrongValueFailsTheWholeResponse) {
   }
 }
 
+// JSON text never holds a raw NUL byte, so one anywhere is corruption, not the end of the text.
+TEST(ActivityDecoding, ANulByteAnywhereMakesTheTextCorrupt) {
+  using namespace std::string_literals;
+  const std::string cases[] = {
+      "{\"ok\":true}\0"s,
+      "{\"ok\":true}\0garbage"s,
+      "{\"ok\":true}\0{\"ok\":false}"s,
+      "{\"ok\":true} \n\0 "s,
+      "{\"ok\":true,\"events\":[]}\0\0\0"s,
+      "{\"ok\":true,\"error\":\"a\0b\"}"s,
+      "\0{\"ok\":true}"s,
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    const auto result = decodeMobileActivityResponse(text);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().domain, "JSONDecoding");
+    EXPECT_EQ(result.error().code, static_cast<int>(DecodingErrorCode::dataCorrupted))
+        << result.error().description;
+  }
+  // An escaped NUL inside a string is ordinary JSON.
+  const auto escaped = decodeMobileActivityResponse(R"({"ok":true,"error":"a\u0000b"})");
+  ASSERT_TRUE(escaped) << escaped.error().description;
+  EXPECT_EQ(escaped->error, std::string("a\0b", 3));
+}
+
 }  // namespace
 }  // namespace orvix

@@ -85,6 +85,19 @@ TEST(ActivityRequest, UndecodableBodyFailsWithTheDecodingError) {
   EXPECT_NE(result.error().description.find("events[0].amount"), std::string::npos);
 }
 
+// The body is decoded by its length: a document followed by a NUL byte and more is not a document.
+TEST(ActivityRequest, BodyWithANulByteIsNotAcceptedUpToTheNul) {
+  LoopbackServer server;
+  server.reply("GET", "/api/mobile/activity", 200,
+               std::string("{\"ok\":true}\0{\"events\":\"garbage\"}", 32));
+
+  const auto result = clientFor(server.baseURL())->activity("0xA11CE");
+
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().domain, "JSONDecoding");
+  EXPECT_EQ(result.error().code, static_cast<int>(DecodingErrorCode::dataCorrupted));
+}
+
 // A failed response with a JSON error document is still a failure with the whole document as
 // text, not the `error` field alone.
 TEST(ActivityRequest, ServerErrorDocumentIsNotDecoded) {

@@ -47,6 +47,8 @@ TEST(ApiConfiguration, BaseUrlIsTakenUnchangedOrDefaultsToTheWebOrigin) {
     EXPECT_EQ(ApiConfiguration::fromEnvironment().baseURL, value);
   }
   EXPECT_EQ(ApiConfiguration::fromEnvironment().requestTimeout, 20s);
+  EXPECT_EQ(ApiConfiguration::fromEnvironment().eventDeadline, 60s);
+  EXPECT_GT(ApiConfiguration::fromEnvironment().maximumUnsentEvents, 0u);
   EXPECT_FALSE(baseURLProblem(ApiConfiguration::defaultBaseURL()).has_value())
       << "the build's web origin must be usable as the API base";
 }

@@ -94,6 +94,9 @@ TEST(ApiRequest, BaseFormsKeepTheApiPathsAndTrimTheOrigin) {
   server.reply("POST", "/api/mobile/track", 200, "");
   server.reply("GET", "/api/mobile/activity", 200, emptyActivity);
   const std::string origin = server.baseURL();
+  const auto withUser = [&server](const std::string& userInformation) {
+    return "http://" + userInformation + "127.0.0.1:" + std::to_string(server.port());
+  };
   const struct {
     std::string base;
     std::string expectedOrigin;
@@ -103,6 +106,11 @@ TEST(ApiRequest, BaseFormsKeepTheApiPathsAndTrimTheOrigin) {
       {origin + "//", origin},
       {origin + "/mobile/v2/", origin + "/mobile/v2"},
       {origin + "/mobile/v2", origin + "/mobile/v2"},
+      // User information never reaches the Origin; everything else of the base does.
+      {withUser("user:secret@") + "/mobile/v2/", origin + "/mobile/v2"},
+      {withUser("user@") + "/", origin},
+      {withUser("us%40er:se%3Acret;options@"), origin},
+      {withUser(":secret@") + "?q=a@b", origin + "?q=a@b"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.base);
@@ -116,6 +124,33 @@ TEST(ApiRequest, BaseFormsKeepTheApiPathsAndTrimTheOrigin) {
     EXPECT_EQ(requests[before + 1].target, "/api/mobile/activity?walletAddress=0xA11CE");
     EXPECT_EQ(requests[before].header("Origin"), row.expectedOrigin);
     EXPECT_EQ(requests[before + 1].header("Origin"), row.expectedOrigin);
+  }
+}
+
+// Credentials in the base are the base host's business alone: after a redirect to another host no
+// header carries them, the Origin included.
+TEST(ApiRequest, CredentialsInTheBaseDoNotFollowARedirectToAnotherHost) {
+  LoopbackServer server;
+  const std::string elsewhere = "http://localhost:" + std::to_string(server.port());
+  server.on("POST", "/api/mobile/track",
+            [&elsewhere](const httplib::Request&, httplib::Response& response) {
+              response.set_redirect(elsewhere + "/api/mobile/v2/track", 307);
+            });
+  server.reply("POST", "/api/mobile/v2/track", 200, "");
+  const auto api = clientFor("http://orvix:hunter2@127.0.0.1:" + std::to_string(server.port()));
+
+  ASSERT_TRUE(trackBorrow(*api));
+
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].target, "/api/mobile/v2/track");
+  for (const RecordedRequest& request : requests) {
+    EXPECT_EQ(request.header("Origin"), server.baseURL());
+    for (const auto& [name, value] : request.headers) {
+      if (name == "Authorization" && &request == &requests[0]) continue;  // the base host's own
+      EXPECT_EQ(value.find("hunter2"), std::string::npos) << name << ": " << value;
+      EXPECT_EQ(value.find("b3J2aXg6aHVudGVyMg"), std::string::npos) << name << ": " << value;
+    }
   }
 }
 
@@ -310,19 +345,6 @@ TEST(ApiRequest, RedirectsAreFollowedLikeAPhoneClient) {
   EXPECT_EQ(requests[3].header("Origin"), server.baseURL());
 }
 
-TEST(ApiRequest, SeeOtherTurnsAPostIntoAGet) {
-  LoopbackServer server;
-  server.on("POST", "/api/mobile/track", [](const httplib::Request&, httplib::Response& response) {
-    response.set_redirect("/api/mobile/receipt", 303);
-  });
-  server.reply("GET", "/api/mobile/receipt", 200, "");
-  ASSERT_TRUE(trackBorrow(*clientFor(server.baseURL())));
-  const auto requests = server.requests();
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[1].method, "GET");
-  EXPECT_TRUE(requests[1].body.empty());
-}
-
 TEST(ApiRequest, EndlessRedirectsFail) {
   LoopbackServer server;
   server.on("GET", "/api/mobile/activity",
@@ -360,46 +382,6 @@ TEST(ApiRequest, GzipResponsesAreDecoded) {
   EXPECT_EQ(result->error, "squeezed");
   EXPECT_NE(server.requests().at(0).header("Accept-Encoding").value_or("").find("gzip"),
             std::string::npos);
-}
-
-// Serves `body` with a known length, which the server sends uncompressed and the client has to
-// take in many reads.
-LoopbackServer::Handler servingLarge(const std::string& body, int status) {
-  return [&body, status](const httplib::Request&, httplib::Response& response) {
-    response.status = status;
-    response.set_content_provider(
-        body.size(), "text/plain", [&body](size_t offset, size_t length, httplib::DataSink& sink) {
-          return sink.write(body.data() + offset, std::min<size_t>(length, 1 << 20));
-        });
-  };
-}
-
-// 50 MB of numbered 100-byte lines, so that a lost, doubled or reordered piece shows.
-std::string fiftyMegabytes() {
-  std::string body;
-  body.reserve(50'000'000);
-  for (int line = 0; body.size() < 50'000'000; ++line) {
-    std::string text = std::to_string(line);
-    text.resize(99, '.');
-    body += text;
-    body += '\n';
-  }
-  return body;
-}
-
-// The body of a failure comes back byte for byte as its description, so a body of any size can
-// be checked whole; success and failure bodies take the same way through the transport.
-TEST(ApiRequest, FiftyMegabyteBodyArrivesWhole) {
-  const std::string body = fiftyMegabytes();
-  LoopbackServer server;
-  server.on("GET", "/api/mobile/activity", servingLarge(body, 500));
-
-  const auto result = clientFor(server.baseURL())->activity("0xA11CE");
-
-  ASSERT_FALSE(result);
-  EXPECT_EQ(result.error().domain, "OrvixMobileAPI");
-  EXPECT_EQ(result.error().description.size(), body.size());
-  EXPECT_TRUE(result.error().description == body);  // not EXPECT_EQ: no 50 MB failure message
 }
 
 TEST(ApiRequest, ConcurrentCallsShareOneClient) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <memory>
 
 #include "platform/background_work.h"
 #include "ui/host/sdl_handles.h"
@@ -17,6 +18,16 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
          std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
            return std::tolower(static_cast<unsigned char>(b)) == a;
          });
+}
+
+// Links open on a thread of their own rather than on the shared pool: opening one must never wait
+// behind background work, which may be waiting on the network (an activity load) for as long as
+// the server keeps it going. Opening is quick (SDL waits only for the opener to start), so one
+// thread serves every link in the order they were tapped.
+platform::BackgroundWork& linkOpening() {
+  static platform::BackgroundWork* const lane =
+      std::make_unique<platform::BackgroundWork>(1).release();
+  return *lane;
 }
 
 }  // namespace
@@ -35,7 +46,7 @@ bool isSystemOpenable(std::string_view url) {
 
 void SdlServices::openURL(const std::string& url) {
   if (!isSystemOpenable(url)) return;
-  platform::BackgroundWork::shared().post([url] { SDL_OpenURL(url.c_str()); });
+  linkOpening().post([url] { SDL_OpenURL(url.c_str()); });
 }
 
 void SdlServices::setClipboardText(const std::string& text) {

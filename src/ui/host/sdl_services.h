@@ -20,8 +20,9 @@ class SdlServices final : public HostServices {
   // `frameEvent` is the SDL user event type that wakes the window host for a new frame.
   explicit SdlServices(std::uint32_t frameEvent) : frameEvent_(frameEvent) {}
 
-  // Opens the address on a worker thread: SDL waits for the opener to start, which must never
-  // hold up the interface. Refused addresses are dropped (see isSystemOpenable).
+  // Opens the address on a thread kept for links: SDL waits for the opener to start, which must
+  // never hold up the interface, and the shared background pool may be busy for long. Refused
+  // addresses are dropped (see isSystemOpenable).
   void openURL(const std::string& url) override;
   void setClipboardText(const std::string& text) override;
   std::string clipboardText() override;

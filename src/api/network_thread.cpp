@@ -1,0 +1,336 @@
+#include "api/network_thread.h"
+
+#include <curl/curl.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <list>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "api/http_exchange.h"
+#include "api/transport_errors.h"
+#include "api/url_reference.h"
+
+namespace orvix {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int maximumRedirects = 16;
+// How long the loop sleeps with nothing to do; new work and cancellation wake it at once.
+constexpr std::chrono::milliseconds idleSleep = std::chrono::minutes(10);
+
+// curl_global_init must not run on two threads at once; the function-local static runs it
+// exactly once, on whichever thread gets here first.
+CURLcode curlReady() {
+  static const CURLcode initialized = curl_global_init(CURL_GLOBAL_DEFAULT);
+  return initialized;
+}
+
+struct Submission {
+  HttpTransfer transfer;
+  platform::CancellationToken cancellation;
+  NetworkThread::Completion completion;
+};
+
+void complete(NetworkThread::Completion& completion, Result<HttpResponse> outcome) {
+  // A completion that throws must not take the network thread, and every other transfer, down.
+  try {
+    completion(std::move(outcome));
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+// What other threads share with the loop: new work, the order to stop, and the way to wake it.
+struct NetworkThread::Mailbox {
+  std::mutex mutex;
+  std::vector<Submission> arrivals;
+  bool stopping = false;
+  CURLM* multi = nullptr;  // null once the multi handle is gone
+
+  // curl_multi_wakeup is the one call libcurl allows on a multi handle from another thread.
+  void wake() {
+    std::lock_guard lock(mutex);
+    if (multi != nullptr) curl_multi_wakeup(multi);
+  }
+};
+
+// Everything that lives on the network thread. Transfers are "flights": one per start(), made of
+// one exchange after another while redirects lead on.
+class NetworkThread::Loop {
+ public:
+  explicit Loop(Mailbox& mailbox) : mailbox_(mailbox) {}
+
+  void run();
+
+ private:
+  struct Flight {
+    HttpTransfer request;  // as the current exchange sends it
+    platform::CancellationToken cancellation;
+    NetworkThread::Completion completion;
+    Clock::time_point started;
+    int redirects = 0;
+    std::unique_ptr<HttpExchange> exchange;  // in the multi handle while set
+  };
+  using Flights = std::list<Flight>;  // stable addresses: libcurl holds a pointer to each
+
+  void admit(Submission submission);
+  bool beginExchange(Flights::iterator flight);
+  bool collectFinished();
+  bool follow(Flights::iterator flight, Redirect redirect);
+  void expire(Clock::time_point now);
+  std::chrono::milliseconds sleepFrom(Clock::time_point now) const;
+  void finish(Flights::iterator flight, Result<HttpResponse> outcome);
+  void finishAll(const ApiError& error);
+
+  Mailbox& mailbox_;
+  CURLM* multi_ = nullptr;
+  Flights flights_;
+};
+
+void NetworkThread::Loop::run() {
+  multi_ = mailbox_.multi;
+  for (;;) {
+    std::vector<Submission> arrivals;
+    bool stopping = false;
+    {
+      std::lock_guard lock(mailbox_.mutex);
+      arrivals.swap(mailbox_.arrivals);
+      stopping = mailbox_.stopping;
+    }
+    if (stopping) {
+      for (Submission& submission : arrivals) complete(submission.completion, cancelledError());
+      finishAll(cancelledError());
+      return;
+    }
+    for (Submission& submission : arrivals) admit(std::move(submission));
+
+    int running = 0;
+    if (const CURLMcode performed = curl_multi_perform(multi_, &running); performed != CURLM_OK) {
+      finishAll(transferLoopError(performed));
+      continue;
+    }
+    const bool startedMore = collectFinished();
+    const Clock::time_point now = Clock::now();
+    expire(now);
+    if (startedMore) continue;  // let the new exchanges start before sleeping
+
+    const std::chrono::milliseconds sleep = sleepFrom(now);
+    if (const CURLMcode polled =
+            curl_multi_poll(multi_, nullptr, 0, static_cast<int>(sleep.count()), nullptr);
+        polled != CURLM_OK) {
+      finishAll(transferLoopError(polled));
+    }
+  }
+}
+
+void NetworkThread::Loop::admit(Submission submission) {
+  if (submission.cancellation.isCancelled()) {
+    complete(submission.completion, cancelledError());
+    return;
+  }
+  flights_.push_back(Flight{std::move(submission.transfer), std::move(submission.cancellation),
+                            std::move(submission.completion), Clock::now(), 0, nullptr});
+  beginExchange(std::prev(flights_.end()));
+}
+
+bool NetworkThread::Loop::beginExchange(Flights::iterator flight) {
+  Result<std::unique_ptr<HttpExchange>> exchange = HttpExchange::open(flight->request);
+  if (!exchange) {
+    finish(flight, exchange.error());
+    return false;
+  }
+  CURL* const easy = (*exchange)->handle();
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &*flight);
+  if (const CURLMcode added = curl_multi_add_handle(multi_, easy); added != CURLM_OK) {
+    finish(flight, transferLoopError(added));
+    return false;
+  }
+  flight->exchange = std::move(exchange).value();
+  return true;
+}
+
+bool NetworkThread::Loop::collectFinished() {
+  bool startedMore = false;
+  int queued = 0;
+  while (const CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    // The message belongs to the handle and goes with it: read it all first.
+    CURL* const easy = message->easy_handle;
+    const CURLcode code = message->data.result;
+    char* owner = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &owner);
+    const auto flight = std::find_if(flights_.begin(), flights_.end(), [owner](const Flight& f) {
+      return reinterpret_cast<const char*>(&f) == owner;
+    });
+    if (flight == flights_.end()) continue;
+
+    ExchangeOutcome outcome = flight->exchange->finish(code);
+    curl_multi_remove_handle(multi_, easy);
+    flight->exchange.reset();
+    if (auto* redirect = std::get_if<Redirect>(&outcome)) {
+      startedMore = follow(flight, std::move(*redirect)) || startedMore;
+    } else if (auto* response = std::get_if<HttpResponse>(&outcome)) {
+      finish(flight, std::move(*response));
+    } else {
+      finish(flight, std::get<ApiError>(std::move(outcome)));
+    }
+  }
+  return startedMore;
+}
+
+bool NetworkThread::Loop::follow(Flights::iterator flight, Redirect redirect) {
+  if (flight->redirects == maximumRedirects) {
+    finish(flight, transportError(CURLE_TOO_MANY_REDIRECTS, "Maximum (16) redirects followed"));
+    return false;
+  }
+  // Plain http only to a loopback host, and only from a base that is one: the same rule as for
+  // the base, checked before anything is sent, so that nothing (a wallet address in the query or
+  // the body) can be led onto an unencrypted connection elsewhere.
+  if (!isAllowedRedirectTarget(redirect.location, flight->request.allowPlainHttpRedirects)) {
+    finish(flight, redirectRefusedError());
+    return false;
+  }
+  ++flight->redirects;
+  HttpTransfer& request = flight->request;
+  request.url = std::move(redirect.location);
+  const bool toGet =
+      ((redirect.status == 301 || redirect.status == 302) && request.method == "POST") ||
+      (redirect.status == 303 && request.method != "GET" && request.method != "HEAD");
+  if (toGet) {
+    request.method = "GET";
+    request.body.reset();
+    request.bodyHeaders.clear();
+  }
+  return beginExchange(flight);
+}
+
+void NetworkThread::Loop::expire(Clock::time_point now) {
+  for (auto flight = flights_.begin(); flight != flights_.end();) {
+    const auto next = std::next(flight);
+    const HttpTransfer& request = flight->request;
+    if (flight->cancellation.isCancelled()) {
+      finish(flight, cancelledError());
+    } else if (request.deadline && now - flight->started >= *request.deadline) {
+      finish(flight, deadlineError(*request.deadline));
+    } else if (flight->exchange && now - flight->exchange->lastActivity() >= request.timeout) {
+      finish(flight, idleTimeoutError(request.timeout));
+    }
+    flight = next;
+  }
+}
+
+std::chrono::milliseconds NetworkThread::Loop::sleepFrom(Clock::time_point now) const {
+  Clock::time_point wake = now + idleSleep;
+  for (const Flight& flight : flights_) {
+    if (flight.request.deadline) wake = std::min(wake, flight.started + *flight.request.deadline);
+    if (flight.exchange) {
+      wake = std::min(wake, flight.exchange->lastActivity() + flight.request.timeout);
+    }
+  }
+  return std::max(std::chrono::ceil<std::chrono::milliseconds>(wake - now),
+                  std::chrono::milliseconds(1));
+}
+
+void NetworkThread::Loop::finish(Flights::iterator flight, Result<HttpResponse> outcome) {
+  if (flight->exchange) curl_multi_remove_handle(multi_, flight->exchange->handle());
+  NetworkThread::Completion completion = std::move(flight->completion);
+  flights_.erase(flight);
+  complete(completion, std::move(outcome));
+}
+
+void NetworkThread::Loop::finishAll(const ApiError& error) {
+  while (!flights_.empty()) finish(flights_.begin(), error);
+}
+
+NetworkThread::NetworkThread() : mailbox_(std::make_shared<Mailbox>()) {
+  if (curlReady() != CURLE_OK) return;
+  mailbox_->multi = curl_multi_init();
+  if (mailbox_->multi == nullptr) return;
+  // Every exchange on a connection of its own (see HttpExchange), HTTP/2 ones included.
+  curl_multi_setopt(mailbox_->multi, CURLMOPT_PIPELINING, CURLPIPE_NOTHING);
+  loop_ = std::make_unique<Loop>(*mailbox_);
+  thread_ = std::thread([loop = loop_.get()] { loop->run(); });
+  pthread_setname_np(thread_.native_handle(), "orvix-network");
+}
+
+NetworkThread::~NetworkThread() {
+  {
+    std::lock_guard lock(mailbox_->mutex);
+    mailbox_->stopping = true;
+  }
+  mailbox_->wake();
+  if (thread_.joinable()) thread_.join();
+  CURLM* multi = nullptr;
+  {
+    std::lock_guard lock(mailbox_->mutex);
+    std::swap(multi, mailbox_->multi);
+  }
+  if (multi != nullptr) curl_multi_cleanup(multi);
+}
+
+NetworkThread& NetworkThread::shared() {
+  static NetworkThread* const thread = std::make_unique<NetworkThread>().release();
+  return *thread;
+}
+
+void NetworkThread::start(HttpTransfer transfer, platform::CancellationToken cancellation,
+                          Completion completion) {
+  // Registered first, so that nothing can fail once the transfer is handed over: then the
+  // completion runs exactly once, or start() throws and it never runs. A wake with nothing new
+  // to do costs the loop one turn.
+  cancellation.onCancel([mailbox = mailbox_] { mailbox->wake(); });
+  {
+    std::unique_lock lock(mailbox_->mutex);
+    if (mailbox_->multi == nullptr || mailbox_->stopping) {
+      lock.unlock();
+      const CURLcode ready = curlReady();
+      complete(completion, ready != CURLE_OK ? transportError(ready, "")
+                                             : transportError(CURLE_FAILED_INIT, ""));
+      return;
+    }
+    mailbox_->arrivals.push_back(
+        Submission{std::move(transfer), cancellation, std::move(completion)});
+  }
+  mailbox_->wake();
+}
+
+Result<HttpResponse> NetworkThread::perform(HttpTransfer transfer,
+                                            const platform::CancellationToken& cancellation) {
+  if (cancellation.isCancelled()) return cancelledError();
+  struct Waiter {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<Result<HttpResponse>> outcome;
+    bool cancelled = false;
+  };
+  const auto waiter = std::make_shared<Waiter>();
+  start(std::move(transfer), cancellation, [waiter](Result<HttpResponse> outcome) {
+    {
+      std::lock_guard lock(waiter->mutex);
+      waiter->outcome.emplace(std::move(outcome));
+    }
+    waiter->changed.notify_all();
+  });
+  cancellation.onCancel([waiter] {
+    {
+      std::lock_guard lock(waiter->mutex);
+      waiter->cancelled = true;
+    }
+    waiter->changed.notify_all();
+  });
+  std::unique_lock lock(waiter->mutex);
+  waiter->changed.wait(lock, [&] { return waiter->outcome.has_value() || waiter->cancelled; });
+  if (waiter->outcome) return std::move(*waiter->outcome);
+  return cancelledError();
+}
+
+}  // namespace orvix
