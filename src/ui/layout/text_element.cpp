@@ -11,6 +11,15 @@
 #include "ui/views/text.h"
 
 namespace ui {
+namespace {
+
+// How far short of a text's height an offer may fall and still count as that height. Lengths
+// reach a text through sums and even shares (a stack splitting what is left three ways), so an
+// offer meant to be exactly the text's height can miss it by a rounding error; a whole line is
+// never closer than a few points. A 64th of a point is below a pixel at any scale.
+constexpr double fitTolerance = 1.0 / 64;
+
+}  // namespace
 
 std::shared_ptr<const TextLayout> TextElement::layoutFor(std::optional<double> width,
                                                          int lineLimit) const {
@@ -27,11 +36,12 @@ std::shared_ptr<const TextLayout> TextElement::layoutWithin(std::optional<double
                                                             std::optional<double> height) const {
   auto layout = layoutFor(width);
   // Offered less height than its lines need, text keeps the lines that fit (at least one) and
-  // ends the last with "…".
+  // ends the last with "…". An offer within the tolerance of its height keeps every line.
   if (height && !std::isinf(*height) && layout->lineCount() > 1 &&
-      layout->size().height > *height + 0.01) {
+      layout->size().height > *height + fitTolerance) {
     const double lineHeight = layout->size().height / layout->lineCount();
-    const int fitting = std::max(1, static_cast<int>(std::floor(*height / lineHeight + 0.01)));
+    const int fitting =
+        std::max(1, static_cast<int>(std::floor((*height + fitTolerance) / lineHeight)));
     if (fitting < layout->lineCount()) layout = layoutFor(width, fitting);
   }
   return layout;
@@ -42,8 +52,8 @@ Size TextElement::measure(Proposal proposal) {
 }
 
 std::shared_ptr<const TextLayout> TextElement::placedLayout() const {
-  // The layout whose size is the frame's; a frame that differs (a parent forced another size)
-  // gets a layout made for it.
+  // The layout that produced the frame's size: once placed, the frame is always one of the
+  // answers. An element drawn without being placed gets a layout made for its empty frame.
   for (const auto& layout : layouts_) {
     if (std::abs(layout->size().width - frame().width()) < 0.01 &&
         std::abs(layout->size().height - frame().height()) < 0.01) {
@@ -51,6 +61,10 @@ std::shared_ptr<const TextLayout> TextElement::placedLayout() const {
     }
   }
   return layoutWithin(frame().width() + 0.01, frame().height());
+}
+
+std::string TextElement::debugName() const {
+  return "Text(\"" + text_ + "\")";
 }
 
 void TextElement::paint(Painter& painter) const {

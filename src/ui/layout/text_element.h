@@ -16,6 +16,7 @@ class TextElement final : public Element {
 
   void paint(Painter& painter) const override;
   void describe(TreeWriter& writer) const override;
+  std::string debugName() const override;
   const std::string& text() const { return text_; }
 
  protected:
@@ -41,6 +42,7 @@ class IconElement final : public Element {
 
   void paint(Painter& painter) const override;
   void describe(TreeWriter& writer) const override;
+  std::string debugName() const override { return "Image(\"" + name_ + "\")"; }
 
  protected:
   Size measure(Proposal proposal) override;
