@@ -110,7 +110,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {22, 22},
                  5,
                  346,
-                 {{"Before confirmation", heading}, {sentence, small}}}));
+                 {{"Before confirmation", heading}, {sentence, small}}},
+        TextCase{"text_fixed_vertically_keeps_its_lines_in_a_short_frame",
+                 Text(sentence)
+                     .font(small)
+                     .fixedSize(Axis::vertical)
+                     .frame(FrameSize{200, 10, Alignment::topLeading()}),
+                 {390, 844},
+                 {0, 0},
+                 0,
+                 200,
+                 {{sentence, small}}},
+        TextCase{"text_fixed_on_both_axes_stays_on_one_line_in_a_narrow_frame",
+                 Text(sentence).font(small).fixedSize().frame(FrameSize{100, 10,
+                                                                        Alignment::topLeading()}),
+                 {390, 844},
+                 {0, 0},
+                 0,
+                 std::nullopt,
+                 {{sentence, small}}}));
 
 TEST(TextFit, AnOfferARoundingErrorShortOfTheTextsHeightKeepsEveryLine) {
   const auto wrapped = TextEngine::shared().layout(sentence, small, 150, 0, TextAlignment::leading);
