@@ -93,7 +93,7 @@ TEST_F(AcceptedRoot, WalletSheetOpensFromTheHeaderAndClosesByIconOrSwipe) {
 TEST_F(AcceptedRoot, WalletSheetAtMediumHeightInTheSmallestWindowShowsItsCopyWhole) {
   ui::TestDriver driver(launchedRoot(folder.path()), {320, 568});
   ASSERT_TRUE(driver.tap("Connect"));
-  const ui::TreeLayer& sheet = driver.topLayer();
+  const ui::TreeLayer sheet = driver.topLayer();  // a copy: find() reads the tree anew
   ASSERT_EQ(sheet.kind, Layer::Kind::sheet);
   ASSERT_EQ(sheet.detent, ui::SheetDetent::medium);
   const std::string copy =

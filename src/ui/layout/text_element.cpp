@@ -27,9 +27,7 @@ std::shared_ptr<const TextLayout> TextElement::layoutFor(std::optional<double> w
   const Environment& e = environment();
   const int limit = e.lineLimit > 0 && lineLimit > 0 ? std::min(e.lineLimit, lineLimit)
                                                      : std::max(e.lineLimit, lineLimit);
-  auto layout = TextEngine::shared().layout(text_, e.font, width, limit, e.textAlignment);
-  layouts_.push_back(layout);
-  return layout;
+  return TextEngine::shared().layout(text_, e.font, width, limit, e.textAlignment);
 }
 
 std::shared_ptr<const TextLayout> TextElement::layoutWithin(std::optional<double> width,
@@ -48,19 +46,26 @@ std::shared_ptr<const TextLayout> TextElement::layoutWithin(std::optional<double
 }
 
 Size TextElement::measure(Proposal proposal) {
-  return layoutWithin(proposal.width, proposal.height)->size();
+  auto layout = layoutWithin(proposal.width, proposal.height);
+  const Size size = layout->size();
+  sized_.emplace_back(proposal, std::move(layout));
+  return size;
+}
+
+void TextElement::placeChildren(const Rect&, Proposal proposal) {
+  // Placing follows sizing with the same proposal, so its layout is always here.
+  for (const auto& [offered, layout] : sized_) {
+    if (offered == proposal) {
+      placed_ = layout;
+      return;
+    }
+  }
+  placed_ = layoutWithin(proposal.width, proposal.height);
 }
 
 std::shared_ptr<const TextLayout> TextElement::placedLayout() const {
-  // The layout that produced the frame's size: once placed, the frame is always one of the
-  // answers. An element drawn without being placed gets a layout made for its empty frame.
-  for (const auto& layout : layouts_) {
-    if (std::abs(layout->size().width - frame().width()) < 0.01 &&
-        std::abs(layout->size().height - frame().height()) < 0.01) {
-      return layout;
-    }
-  }
-  return layoutWithin(frame().width() + 0.01, frame().height());
+  // An element drawn without being placed gets a layout made for its empty frame.
+  return placed_ ? placed_ : layoutWithin(frame().width(), frame().height());
 }
 
 std::string TextElement::debugName() const {
