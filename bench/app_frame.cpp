@@ -8,6 +8,7 @@
 #include "app/content_view.h"
 #include "frame_renderer.h"
 #include "legal/legal_pack.h"
+#include "platform/process.h"
 #include "ui/host/headless_host.h"
 #include "ui/testing/test_driver.h"
 
@@ -45,6 +46,38 @@ void RootFrameHome(benchmark::State& state) {
 }
 BENCHMARK(RootFrameWithLegalSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(RootFrameHome)->Unit(benchmark::kMillisecond);
+
+// The same full frame with the root opened on another screen by the launch argument.
+void RootFrameOn(benchmark::State& state, const char* destination) {
+  platform::setLaunchArguments({"orvix", "-orvixDestination", destination});
+  Folder folder;
+  ui::HeadlessHost host(orvix::ContentView(preferences(folder, true)));
+  platform::setLaunchArguments({"orvix"});
+  FrameRenderer renderer;
+  for (auto _ : state) benchmark::DoNotOptimize(renderer.drawFullFrame(host));
+}
+BENCHMARK_CAPTURE(RootFrameOn, Markets, "Markets")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RootFrameOn, Staking, "Staking")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RootFrameOn, Rewards, "Rewards")->Unit(benchmark::kMillisecond);
+
+// A preset chip on the staking form, alternating between two, to the new laid-out frame.
+void StakingPresetTapToNewLayout(benchmark::State& state) {
+  platform::setLaunchArguments({"orvix", "-orvixDestination", "Staking"});
+  Folder folder;
+  ui::TestDriver driver(orvix::ContentView(preferences(folder, true)));
+  platform::setLaunchArguments({"orvix"});
+  const ui::Rect first = driver.find("5000")->frame;
+  const ui::Rect second = driver.find("25000")->frame;
+  bool flip = false;
+  for (auto _ : state) {
+    const ui::Rect& chip = flip ? second : first;
+    flip = !flip;
+    driver.runtime().pointerDown({chip.midX(), chip.midY()});
+    driver.runtime().pointerUp({chip.midX(), chip.midY()});
+    driver.host().frame();
+  }
+}
+BENCHMARK(StakingPresetTapToNewLayout)->Unit(benchmark::kMicrosecond);
 
 // A tap that changes one value (the appearance toggle) to the new laid-out frame.
 void AppearanceToggleToNewLayout(benchmark::State& state) {

@@ -8,7 +8,7 @@
 #include "api/mobile_track_request.h"
 #include "api/query_encoding.h"
 #include "api/url_reference.h"
-#include "api/utf8_text.h"
+#include "platform/utf8_text.h"
 #include "platform/uuid.h"
 
 namespace orvix {
@@ -103,8 +103,9 @@ Result<std::string> OrvixMobileAPI::request(const std::string& path, const std::
   Result<HttpResponse> response = performHttpTransfer(transfer, cancellation);
   if (!response) return response.error();
   if (response->status >= 200 && response->status <= 299) return std::move(response->body);
-  std::string description = isValidUtf8(response->body) ? std::move(response->body)
-                                                        : std::string("ORVIX request failed.");
+  std::string description = platform::isValidUtf8(response->body)
+                                ? std::move(response->body)
+                                : std::string("ORVIX request failed.");
   return ApiError{errorDomain::orvixMobileAPI, 1, std::move(description)};
 }
 

@@ -113,14 +113,6 @@ constexpr std::string_view Destination::tabIcon() const {
   return {};
 }
 
-// Locale-independent title case, as launch routing matches a destination name: in every word
-// (words are separated by white space) the first character takes its title-case form and every
-// other character its lower-case form. Letters are mapped for ASCII and for the few non-ASCII
-// letters whose full case mapping is ASCII (for example U+017F LONG S titles to "S" and U+212A
-// KELVIN SIGN lowers to "k"), so every input that title-cases to a destination name is found.
-// All other non-ASCII characters, and bytes that are not valid UTF-8, are left unchanged.
-std::string titleCased(std::string_view text);
-
 }  // namespace orvix
 
 template <>

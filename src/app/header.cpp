@@ -1,7 +1,7 @@
 #include "app/header.h"
 
-#include "app/localization.h"
 #include "design/orvix_logo.h"
+#include "platform/localization.h"
 
 namespace orvix {
 namespace {
@@ -18,7 +18,7 @@ ui::View iconButton(const char* icon, const Palette& p, std::function<void()> ac
 
 ui::View Header::body() const {
   // The address itself never appears here: only whether there is one.
-  const std::string title = localized(connectedWallet.empty() ? "Connect" : "Wallet");
+  const std::string title = platform::localized(connectedWallet.empty() ? "Connect" : "Wallet");
   return ui::HStack(
              {ui::View(OrvixLogo{}).frame(ui::FrameSize{46, 48}), ui::Spacer(),
               iconButton("info.circle.fill", p, [legal = legalSheet] { legal.set(true); }),

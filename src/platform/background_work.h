@@ -12,8 +12,8 @@
 
 namespace platform {
 
-// A small pool of worker threads for work that must not run on the main thread (event posts,
-// loading a wallet's activity). Work never reports back by itself: it posts its result to the
+// A small pool of worker threads for work that must not run on the main thread (sending a report,
+// loading a list from a server). Work never reports back by itself: it posts its result to the
 // MainExecutor.
 class BackgroundWork {
  public:

@@ -1,111 +1,85 @@
 #include "platform/preferences.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "platform/uuid.h"
+#include "platform/preferences_file.h"
+#include "platform/utf8_text.h"
 
 namespace platform {
-namespace {
 
 using Json = nlohmann::json;
+namespace file = preferences_file;
 
-// Reads the whole file; nullopt when it is missing, is not a regular file or cannot be read. A
-// read error must not look like an empty (and so corrupt) file, or the store would set aside a
-// file it merely failed to read.
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> text;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    text.emplace();
-    char buffer[8192];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n == 0) break;
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        text.reset();
-        break;
-      }
-      text->append(buffer, static_cast<size_t>(n));
-    }
+struct Preferences::Document {
+  Json object = Json::object();
+};
+
+namespace {
+
+// Deeper than any preferences file this app writes; a deeper one is damage or an attack, and
+// refusing it keeps every copy and serialisation of the document shallow.
+constexpr int maximumDepth = 64;
+
+struct NestedTooDeep {};
+
+// The file's JSON object, or nothing when the text is not one. Parsing stops at the first array
+// or object nested deeper than `maximumDepth`, before anything deeper is built.
+std::optional<Json> parseObject(const std::string& text) {
+  const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
+    // `depth` counts the containers around the one that starts, so the top level is 0.
+    const bool starts =
+        event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (starts && depth >= maximumDepth) throw NestedTooDeep{};
+    return true;
+  };
+  try {
+    Json parsed = Json::parse(text, limitDepth, /*allow_exceptions=*/false);
+    if (parsed.is_object()) return parsed;
+  } catch (const NestedTooDeep&) {
   }
-  ::close(fd);
-  return text;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-bool fsyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
-Json parseObject(const std::string& text) {
-  Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  return parsed.is_object() ? parsed : Json(Json::value_t::discarded);
-}
-
-// A writer killed between creating its temporary file and renaming it leaves the file behind.
-// Remove such leftovers once they are clearly not being written any more.
-void removeAbandonedTemporaries(const std::filesystem::path& folder) {
-  std::error_code error;
-  const auto now = std::filesystem::file_time_type::clock::now();
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with(".preferences.json.") || !name.ends_with(".tmp")) continue;
-    std::error_code ignored;
-    const auto written = entry.last_write_time(ignored);
-    if (!ignored && now - written > std::chrono::minutes(1)) {
-      std::filesystem::remove(entry.path(), ignored);
-    }
-  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path folder)
-    : folder_(std::move(folder)), file_(folder_ / "preferences.json"), document_("{}") {
-  removeAbandonedTemporaries(folder_);
-  const std::optional<std::string> text = readFile(file_);
-  if (!text) return;
-  if (!parseObject(*text).is_discarded()) {
-    document_ = *text;
-    index();
-    return;
+    : folder_(std::move(folder)),
+      file_(folder_ / "preferences.json"),
+      document_(std::make_unique<Document>()) {
+  const std::optional<std::filesystem::path> target = file::followLinks(file_);
+  if (!target) return;  // a loop of links: nothing to read, and writes fail
+  file::removeAbandonedTemporaries(*target);
+  const file::Contents contents = file::readFile(*target);
+  switch (contents.found) {
+    case file::Found::nothing:
+    case file::Found::notAFile:
+      return;
+    case file::Found::unreadable:
+      // A read error must not look like an empty file: that would replace the file on the next
+      // write and lose everything in it.
+      unreadableFileInTheWay_ = true;
+      return;
+    case file::Found::text:
+      if (std::optional<Json> object = parseObject(contents.text)) {
+        document_->object = std::move(*object);
+        return;
+      }
+      break;
+    case file::Found::tooLarge:
+      break;
   }
   // Keep the damaged file for inspection instead of overwriting it on the next write.
-  std::error_code ignored;
-  std::filesystem::path aside = file_;
-  aside += ".corrupt";
-  if (std::filesystem::exists(aside, ignored)) {
-    aside += "." + randomUuid();
-  }
-  std::filesystem::rename(file_, aside, ignored);
+  file::setAside(*target, ".corrupt");
 }
+
+Preferences::~Preferences() = default;
+Preferences::Preferences(Preferences&&) noexcept = default;
+Preferences& Preferences::operator=(Preferences&&) noexcept = default;
 
 std::filesystem::path Preferences::standardFolder(std::string_view appName) {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -119,20 +93,12 @@ std::filesystem::path Preferences::standardFolder(std::string_view appName) {
   return std::filesystem::current_path() / ".config" / appName;
 }
 
-void Preferences::index() {
-  values_.clear();
-  // Held in a named object: a range-for over `items()` of a temporary would run on a destroyed one.
-  const Json object = Json::parse(document_);
-  for (const auto& [key, member] : object.items()) {
-    if (member.is_string()) values_.emplace(key, member.get<std::string>());
-    if (member.is_number()) values_.emplace(key, member.get<double>());
-  }
-}
-
 std::optional<Preferences::Value> Preferences::value(std::string_view key) const {
-  const auto found = values_.find(key);
-  if (found == values_.end()) return std::nullopt;
-  return found->second;
+  const auto member = document_->object.find(key);
+  if (member == document_->object.end()) return std::nullopt;
+  if (member->is_string()) return member->get<std::string>();
+  if (member->is_number()) return member->get<double>();
+  return std::nullopt;
 }
 
 std::optional<std::string> Preferences::string(std::string_view key) const {
@@ -148,40 +114,35 @@ std::optional<double> Preferences::number(std::string_view key) const {
 }
 
 bool Preferences::set(std::string_view key, std::string value) {
-  Json object = Json::parse(document_);
-  object[std::string(key)] = value;
-  document_ = object.dump(2);
-  values_.insert_or_assign(std::string(key), std::move(value));
+  // JSON text is UTF-8: other bytes could not be written at all.
+  if (!isValidUtf8(key) || !isValidUtf8(value)) return false;
+  document_->object[std::string(key)] = std::move(value);
   return write();
 }
 
 bool Preferences::set(std::string_view key, double value) {
   // JSON has no NaN or infinity: storing one would read back as nothing.
-  if (!std::isfinite(value)) return false;
-  Json object = Json::parse(document_);
-  object[std::string(key)] = value;
-  document_ = object.dump(2);
-  values_.insert_or_assign(std::string(key), value);
+  if (!std::isfinite(value) || !isValidUtf8(key)) return false;
+  document_->object[std::string(key)] = value;
   return write();
 }
 
 bool Preferences::write() {
+  // Through a link the file it leads to is replaced, so that the link stays.
+  const std::optional<std::filesystem::path> target = file::followLinks(file_);
+  if (!target) return false;
+  // Only the store's own folder is made; a link into a missing folder fails.
+  if (*target == file_ && !file::createPrivateFolders(folder_)) return false;
+
   std::error_code error;
-  if (!std::filesystem::exists(folder_, error)) {
-    std::filesystem::create_directories(folder_, error);
-    if (error) return false;
-    ::chmod(folder_.c_str(), 0700);
+  const std::filesystem::file_status status = std::filesystem::symlink_status(*target, error);
+  if (std::filesystem::exists(status)) {
+    // A folder, FIFO or device in the file's place was not made by this store: leave it.
+    if (!std::filesystem::is_regular_file(status)) return false;
+    if (unreadableFileInTheWay_ && !file::setAside(*target, ".unreadable")) return false;
   }
-  std::filesystem::path temporary = folder_ / (".preferences.json." + randomUuid() + ".tmp");
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool written = writeAll(fd, document_) && writeAll(fd, "\n") && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temporary.c_str(), file_.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return fsyncFolder(folder_);
+  unreadableFileInTheWay_ = false;
+  return file::replaceFile(*target, document_->object.dump() + "\n");
 }
 
 }  // namespace platform

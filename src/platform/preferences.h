@@ -1,7 +1,7 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,9 +15,19 @@ namespace platform {
 // - Keys keep their types: a string stays a string, a number stays a (double) number.
 // - Every write replaces the file atomically (temporary file in the same folder, flush, fsync,
 //   rename, fsync of the folder), so a crash at any moment leaves either the old or the new file.
-// - The file is created with mode 0600; the folder with 0700 when it has to be made.
-// - A missing or unreadable file reads as empty. A file that does not parse as a JSON object is
-//   renamed aside with a `.corrupt` suffix (never overwritten) and the store starts empty.
+//   The file is written as compact JSON.
+// - The file is created with mode 0600; folders that have to be made get mode 0700.
+// - When `preferences.json` is a symbolic link (as dotfile managers make), the file it leads to is
+//   read and replaced, in that file's folder, and the link stays.
+// - A missing file reads as empty. So does one that is not a regular file (a folder, a FIFO, ...):
+//   opening never blocks on it, and it is never replaced, so writes fail while it is there.
+// - A regular file that cannot be read also reads as empty; it is never destroyed: the first write
+//   renames it aside with an `.unreadable` suffix before writing a new file.
+// - A file that is corrupt (not a JSON object, larger than 1 MB, or nested more than 64 levels
+//   deep, which no real preferences file is) is renamed aside with a `.corrupt` suffix and the
+//   store starts empty.
+// - A file set aside is never overwritten: when the name is taken (by anything, a dangling link
+//   too), a random UUID is appended.
 // - Values of other JSON types (booleans, arrays, ...) written by someone else are kept on
 //   rewrite but are not readable through this interface.
 class Preferences {
@@ -26,6 +36,9 @@ class Preferences {
 
   // Opens the store in `folder` (created on first write) and reads it once.
   explicit Preferences(std::filesystem::path folder);
+  ~Preferences();
+  Preferences(Preferences&&) noexcept;
+  Preferences& operator=(Preferences&&) noexcept;
 
   // `$XDG_CONFIG_HOME/<appName>` when that variable holds an absolute path, else
   // `$HOME/.config/<appName>` (the account's home folder when HOME is unset or relative).
@@ -36,22 +49,22 @@ class Preferences {
   std::optional<Value> value(std::string_view key) const;
 
   // Store a value and write the file. Returns false when the file could not be written; the value
-  // is then still held in memory for the rest of the run. A number that is not finite is refused
-  // (JSON cannot hold it) and nothing changes.
+  // is then still held in memory for the rest of the run. A number that is not finite, or a key or
+  // text that is not valid UTF-8, is refused (JSON cannot hold it) and nothing changes.
   bool set(std::string_view key, std::string value);
   bool set(std::string_view key, double value);
 
   const std::filesystem::path& file() const { return file_; }
 
  private:
+  struct Document;
+
   bool write();
 
   std::filesystem::path folder_;
   std::filesystem::path file_;
-  void index();
-
-  std::string document_;                              // the JSON object as written to the file
-  std::map<std::string, Value, std::less<>> values_;  // its string and number members
+  std::unique_ptr<Document> document_;  // the JSON object as read and as written
+  bool unreadableFileInTheWay_ = false;
 };
 
 }  // namespace platform

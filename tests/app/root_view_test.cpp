@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/bottom_nav.h"
 #include "app_test_support.h"
 #include "design/palette.h"
@@ -23,11 +25,18 @@ class AcceptedRoot : public ::testing::Test {
   TemporaryFolder folder;
 };
 
+// A tab's capsule is its button's background, which tells it from the capsules of pills.
 std::vector<ui::TreeNode> tabCapsules(ui::TestDriver& driver) {
   std::vector<ui::TreeNode> capsules;
   const std::vector<ui::TreeLayer> layers = driver.tree();
-  for (const ui::TreeNode& node : layers.front().nodes) {
-    if (node.kind == "shape" && node.shape && node.shape->kind == ui::ShapeOutline::Kind::capsule) {
+  const std::vector<ui::TreeNode>& nodes = layers.front().nodes;
+  for (const ui::TreeNode& node : nodes) {
+    const bool backsAButton =
+        std::any_of(nodes.begin(), nodes.end(), [&](const ui::TreeNode& button) {
+          return button.kind == "button" && button.frame == node.frame;
+        });
+    if (node.kind == "shape" && node.shape && node.shape->kind == ui::ShapeOutline::Kind::capsule &&
+        backsAButton) {
       capsules.push_back(node);
     }
   }
@@ -47,12 +56,12 @@ TEST_F(AcceptedRoot, AppearanceToggleShowsSunInDarkAndMoonInLightAndRecoloursEve
   EXPECT_TRUE(driver.find("sun.max.fill"));
   EXPECT_FALSE(driver.find("moon.fill"));
   EXPECT_EQ(driver.runtime().colorScheme(), ui::ColorScheme::dark);
-  EXPECT_EQ(driver.find("Home", 2)->color, palette(true).text);  // the selected tab label
+  EXPECT_EQ(driver.find("Home")->color, palette(true).text);  // the selected tab label
 
   ASSERT_TRUE(driver.tap("sun.max.fill"));
   EXPECT_TRUE(driver.find("moon.fill"));
   EXPECT_EQ(driver.runtime().colorScheme(), ui::ColorScheme::light);
-  EXPECT_EQ(driver.find("Home", 2)->color, palette(false).text);
+  EXPECT_EQ(driver.find("Home")->color, palette(false).text);
   const ui::TreeNode background = driver.tree().front().nodes.front();
   EXPECT_EQ(std::get<ui::Color>(*background.fill), palette(false).bg);
 
@@ -127,9 +136,9 @@ TEST_F(AcceptedRoot, BottomBarHasFiveTabsAndFixedColoursInBothAppearances) {
 TEST_F(AcceptedRoot, TabsSwitchScreensAndTappingTheCurrentTabKeepsIt) {
   ui::TestDriver driver(launchedRoot(folder.path()));
   ASSERT_TRUE(driver.tap("Markets"));
-  EXPECT_TRUE(driver.find("Markets", 2)) << "title and tab";
+  EXPECT_TRUE(driver.find("Markets - live API pending")) << "the Markets screen";
   const int builds = driver.runtime().buildCount();
-  ASSERT_TRUE(driver.tap("Markets", 2));
+  ASSERT_TRUE(driver.tap("Markets"));
   driver.tree();
   EXPECT_LE(driver.runtime().buildCount() - builds, 2) << "only the press redraws";
 }

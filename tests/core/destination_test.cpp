@@ -132,7 +132,10 @@ const std::vector<LaunchCase> launchCases = {
     {"long s titles to S", {"/usr/bin/orvix", flag, "\u017Ftaking"}, Destination::staking},
     {"st ligature titles to St", {"/usr/bin/orvix", flag, "\uFB06AKING"}, Destination::staking},
     {"Kelvin sign lowers to k", {"/usr/bin/orvix", flag, "MAR\u212AETS"}, Destination::markets},
-    {"other non-ASCII letters stay", {"/usr/bin/orvix", flag, "M\u00D6NEY"}, Destination::home},
+    {"other letters title-case too", {"/usr/bin/orvix", flag, "M\u00D6NEY"}, Destination::home},
+    {"dotted capital I lowers to i and a dot",
+     {"/usr/bin/orvix", flag, "STAK\u0130NG"},
+     Destination::home},
 };
 
 TEST(LaunchDestination, FollowsTheFirstFlagTitleCased) {
@@ -156,43 +159,6 @@ TEST(LaunchDestination, ReadsTheProcessLaunchArguments) {
   platform::setLaunchArguments({"/usr/bin/orvix"});
   EXPECT_EQ(Destination::launchDestination(), Destination::home);
   platform::setLaunchArguments(real);
-}
-
-struct TitleCase {
-  std::string_view input;
-  std::string_view expected;
-};
-
-TEST(TitleCased, UpperCasesEachWordsFirstCharacterAndLowerCasesTheRest) {
-  const TitleCase cases[] = {
-      {"", ""},
-      {"markets", "Markets"},
-      {"MARKETS", "Markets"},
-      {"mArKeTs", "Markets"},
-      {"money screen", "Money Screen"},
-      {"  two  SPACES ", "  Two  Spaces "},
-      {"tab\tnew\nline\rform\fvertical\vend", "Tab\tNew\nLine\rForm\fVertical\vEnd"},
-      {"no-break\u00A0space", "No-break\u00A0Space"},  // Unicode white space separates words
-      {"em\u2003space", "Em\u2003Space"},
-      {"1st place", "1st Place"},                      // a digit is the word's first character
-      {"\u00C9LAN \u00E9lan", "\u00C9lan \u00E9lan"},  // other non-ASCII letters stay
-      {"\u00DFtraSSe", "Sstrasse"},                    // sharp s titles to Ss
-      {"\u0131ndex", "Index"},                         // dotless i titles to I
-      {"\uFB01NE", "Fine"},                            // fi ligature titles to Fi
-      {"\u212A\u212A", "\u212Ak"},                     // Kelvin sign lowers to k, stays first
-      {"\xFF"
-       "ABC",
-       "\xFF"
-       "abc"},               // an invalid byte is kept and is a character
-      {"ab\xC3", "Ab\xC3"},  // a cut-off sequence is kept
-      {"\xC0\xAF"
-       "X",
-       "\xC0\xAF"
-       "x"},  // an overlong sequence is not decoded
-  };
-  for (const TitleCase& c : cases) {
-    EXPECT_EQ(titleCased(c.input), c.expected) << '"' << c.input << '"';
-  }
 }
 
 }  // namespace

@@ -6,17 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_text.h"
 #include "support/temporary_folder.h"
 
 namespace platform {
@@ -25,26 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
-std::vector<std::string> entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using orvix::testing::entries;
+using orvix::testing::readText;
+using orvix::testing::writeText;
 
 class PreferencesTest : public testing::Test {
  protected:
@@ -299,6 +281,22 @@ TEST(PreferencesHardening, RefusesNumbersJsonCannotHoldAndKeepsThePreviousValue)
   EXPECT_FALSE(store.set("legalAcceptedAt", std::numeric_limits<double>::quiet_NaN()));
   EXPECT_FALSE(store.set("legalAcceptedAt", std::numeric_limits<double>::infinity()));
   EXPECT_EQ(platform::Preferences(temporary.path()).number("legalAcceptedAt"), 12.5);
+}
+
+TEST(PreferencesHardening, RefusesKeysAndTextsThatAreNotUtf8AndKeepsThePreviousValue) {
+  orvix::testing::TemporaryFolder temporary;
+  platform::Preferences store(temporary.path());
+  ASSERT_TRUE(store.set("legalAcceptedVersion", std::string("v1")));
+  for (const std::string bad : {"\xFF", "cut \xC3", "\xED\xA0\x80"}) {
+    SCOPED_TRACE(testing::PrintToString(bad));
+    EXPECT_FALSE(store.set("legalAcceptedVersion", bad));
+    EXPECT_FALSE(store.set(bad, std::string("v2")));
+    EXPECT_FALSE(store.set(bad, 2.0));
+    EXPECT_EQ(store.string("legalAcceptedVersion"), "v1");
+    EXPECT_EQ(store.value(bad), std::nullopt);
+  }
+  const platform::Preferences reopened(temporary.path());
+  EXPECT_EQ(reopened.string("legalAcceptedVersion"), "v1");
 }
 
 TEST(PreferencesHardening, RemovesTemporaryFilesAbandonedByAKilledWriter) {

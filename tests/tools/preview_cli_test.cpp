@@ -364,7 +364,7 @@ TEST_F(PreviewAppRoot, WalletAndLaunchArgumentsReachTheRoot) {
   const json& content = contentLayer(tree);
   EXPECT_TRUE(shows(content, "Wallet"));
   EXPECT_FALSE(shows(content, "0xFEED")) << "the address is never shown";
-  EXPECT_EQ(nodesWhere(content, "text", "Markets").size(), 2u) << "title and tab";
+  EXPECT_TRUE(shows(content, "Markets - live API pending")) << "opens on the Markets screen";
 }
 
 TEST_F(PreviewAppRoot, DismissClosesTheWalletSheet) {

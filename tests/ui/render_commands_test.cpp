@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "render_test_canvas.h"
 #include "ui/text/text_layout.h"
@@ -158,6 +160,65 @@ TEST(RendererTest, ClipExcludesEverythingOutsideItUntilPopped) {
   EXPECT_EQ(canvas.at(30, 10).alpha, 0);
   EXPECT_EQ(canvas.at(45, 10).alpha, 255);
 }
+
+struct ShapedClipCase {
+  const char* name;
+  Rect rect;
+  ShapeOutline shape;
+  double scale;
+};
+
+class ShapedClip : public ::testing::TestWithParam<ShapedClipCase> {};
+
+// A translucent fill through a clip to an outline must look exactly like the same fill of that
+// outline: the corners cut round, and no pixel painted twice (which would darken it).
+TEST_P(ShapedClip, LooksLikeAFillOfTheOutline) {
+  const ShapedClipCase& c = GetParam();
+  const Size size{60, 60};
+  const int pixels = static_cast<int>(std::ceil(size.width * c.scale));
+  const Color translucent{0, 0, 0, 0.5};
+  RenderCanvas clipped(pixels, pixels);
+  clipped.render(
+      {size,
+       Color::clear(),
+       {PushClipCommand{c.rect, c.shape}, fill({{0, 0}, size}, translucent), PopClipCommand{}}},
+      c.scale);
+  RenderCanvas filled(pixels, pixels);
+  filled.render({size, Color::clear(), {FillCommand{c.rect, c.shape, translucent}}}, c.scale);
+  int worst = 0;
+  for (int y = 0; y < pixels; ++y) {
+    for (int x = 0; x < pixels; ++x) {
+      worst = std::max(worst, std::abs(clipped.at(x, y).alpha - filled.at(x, y).alpha));
+    }
+  }
+  EXPECT_LE(worst, 2);
+  // The rectangle's own corner lies outside the outline; its middle inside.
+  const auto at = [&](double x, double y) {
+    return clipped.at(static_cast<int>(x * c.scale), static_cast<int>(y * c.scale)).alpha;
+  };
+  EXPECT_EQ(at(c.rect.minX(), c.rect.minY()), 0);
+  EXPECT_NEAR(at(c.rect.midX(), c.rect.midY()), 128, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShapedClip,
+    ::testing::Values(
+        ShapedClipCase{"continuous_on_whole_points",
+                       {{5, 5}, {50, 50}},
+                       {ShapeOutline::Kind::roundedRectangle, 10, CornerStyle::continuous},
+                       3},
+        // Edges between device pixels: the bands must still meet without a seam.
+        ShapedClipCase{"continuous_off_the_pixel_grid",
+                       {{4.3, 3.7}, {51.1, 49.9}},
+                       {ShapeOutline::Kind::roundedRectangle, 10, CornerStyle::continuous},
+                       2.5},
+        ShapedClipCase{"circular",
+                       {{5, 5}, {50, 40}},
+                       {ShapeOutline::Kind::roundedRectangle, 12, CornerStyle::circular},
+                       2},
+        // Too short for a plain band between the corners.
+        ShapedClipCase{"short_capsule", {{5, 20}, {50, 16}}, {ShapeOutline::Kind::capsule}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RendererTest, CullingKeepsAStrokeWhoseLineReachesIntoTheClip) {
   // The stroked frame ends 1 point left of the clip, but its 4-point line reaches 1 point in.

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "ui/controls/text_editing.h"
+#include "ui/core/system_metrics.h"
 #include "ui/layout/element.h"
 #include "ui/runtime/build_context.h"
 #include "ui/runtime/painter.h"
@@ -35,10 +36,6 @@ const char* keyboardName(KeyboardType keyboard) {
       return "phonePad";
   }
   return "default";
-}
-
-Color placeholderColor(ColorScheme scheme) {
-  return scheme == ColorScheme::dark ? Color{0.92, 0.92, 0.96, 0.3} : Color{0.24, 0.24, 0.26, 0.3};
 }
 
 class TextFieldElement final : public Element, public TextInputTarget {
@@ -140,7 +137,8 @@ class TextFieldElement final : public Element, public TextInputTarget {
     if (shown.empty()) {
       const auto layout =
           TextEngine::shared().layout(prompt_, e.font, std::nullopt, 1, TextAlignment::leading);
-      painter.add(TextCommand{textOrigin(*layout), layout, placeholderColor(e.colorScheme)});
+      painter.add(
+          TextCommand{textOrigin(*layout), layout, metrics::placeholderText(e.colorScheme)});
     } else {
       const auto layout =
           TextEngine::shared().layout(shown, e.font, std::nullopt, 1, TextAlignment::leading);

@@ -43,8 +43,11 @@ struct IconCommand {
   Color color;
 };
 
+// Everything up to the matching pop is clipped to `shape` drawn in `rect` (a plain rectangle
+// unless given).
 struct PushClipCommand {
   Rect rect;
+  ShapeOutline shape;
 };
 struct PopClipCommand {};
 

@@ -83,11 +83,37 @@ class CommandPainter {
   void paintCommand(const NotDrawn&) {}
 
   void paintNested(const PushClipCommand& push, std::size_t begin, std::size_t end) {
-    const std::optional<Rect> visible = intersection(clip_, push.rect);
+    const Rect& rect = push.rect;
+    const double reach = cornerReach(rect, push.shape);
+    // Clipping to a curved outline makes cairo build a coverage mask for everything drawn
+    // through it. The outline differs from its rectangle only within `reach` of the top and
+    // bottom edges, so only those bands are clipped to it; the band between them, cut on whole
+    // device pixels so that no pixel is painted by two passes, takes a plain rectangle.
+    const Rect middle = reach > 0 ? pixelInterior(cr_, {{rect.x(), rect.y() + reach},
+                                                        {rect.width(), rect.height() - 2 * reach}})
+                                  : rect;
+    if (!(middle.height() > 0)) return paintClipped(rect, &push, begin, end);
+    const Rect band{{rect.x(), middle.y()}, {rect.width(), middle.height()}};
+    paintClipped(band, nullptr, begin, end);
+    if (reach > 0) {
+      paintClipped({rect.origin, {rect.width(), band.minY() - rect.minY()}}, &push, begin, end);
+      paintClipped({{rect.x(), band.maxY()}, {rect.width(), rect.maxY() - band.maxY()}}, &push,
+                   begin, end);
+    }
+  }
+
+  // Paints the range clipped to `area`, and within it to the outline of `outline` if given.
+  void paintClipped(const Rect& area, const PushClipCommand* outline, std::size_t begin,
+                    std::size_t end) {
+    const std::optional<Rect> visible = intersection(clip_, area);
     if (!visible) return;
     cairo_save(cr_);
-    cairo_rectangle(cr_, push.rect.x(), push.rect.y(), push.rect.width(), push.rect.height());
+    cairo_rectangle(cr_, area.x(), area.y(), area.width(), area.height());
     cairo_clip(cr_);
+    if (outline) {
+      appendShapePath(cr_, outline->rect, outline->shape);
+      cairo_clip(cr_);
+    }
     paintWithin(*visible, begin, end);
     cairo_restore(cr_);
   }

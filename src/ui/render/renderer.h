@@ -21,6 +21,10 @@ bool writePng(const DisplayList& list, double scale, const std::filesystem::path
 // straight edge. Radii are clamped to half the shorter side.
 void appendShapePath(cairo_t* cr, Rect rect, const ShapeOutline& shape);
 
+// How far from each corner of `rect`, along either edge, the outline of `shape` leaves the
+// rectangle: 0 for a rectangle. Beyond it on both axes the outline is the rectangle's own edge.
+double cornerReach(Rect rect, const ShapeOutline& shape);
+
 // How many shadow masks were blurred since start. A frame that draws the same shadowed content
 // again reuses its mask, so tests and benchmarks can prove the cache works.
 std::size_t shadowBlurCount();

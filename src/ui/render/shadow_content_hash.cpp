@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "ui/core/hash.h"
 #include "ui/text/text_layout.h"
 
 namespace ui {
@@ -12,13 +13,7 @@ namespace {
 
 class Hasher {
  public:
-  void add(std::uint64_t value) {
-    // splitmix64's finaliser over the running state: cheap and well mixed.
-    std::uint64_t z = state_ ^ (value + 0x9e3779b97f4a7c15ull + (state_ << 6) + (state_ >> 2));
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    state_ = z ^ (z >> 31);
-  }
+  void add(std::uint64_t value) { state_ = hashCombine(state_, value); }
   // Quantised to 1/256 so that -0 and 0, or values that differ by rounding noise, hash equal.
   void add(double value) {
     add(static_cast<std::uint64_t>(std::isfinite(value) ? std::llround(value * 256) : 0));
@@ -89,7 +84,10 @@ struct ContentHasher {
     hash.add(std::string_view(icon.name));
     hash.add(icon.color.alpha);
   }
-  void operator()(const PushClipCommand& clip) const { hash.add(local(clip.rect)); }
+  void operator()(const PushClipCommand& clip) const {
+    hash.add(local(clip.rect));
+    addShape(clip.shape);
+  }
   void operator()(const PushOpacityCommand& opacity) const { hash.add(opacity.opacity); }
   void operator()(const PushShadowCommand& shadow) const {
     hash.add(local(shadow.bounds));

@@ -74,27 +74,36 @@ void appendRoundedRect(cairo_t* cr, Rect rect, const SmoothCorner& corner) {
   cairo_close_path(cr);
 }
 
+// The corner `shape` has in `rect`; a radius of 0 means square corners.
+SmoothCorner cornerOf(Rect rect, const ShapeOutline& shape) {
+  const double budget = std::min(rect.width(), rect.height()) / 2;
+  switch (shape.kind) {
+    case ShapeOutline::Kind::rectangle:
+      return {};
+    case ShapeOutline::Kind::capsule:
+      return smoothCorner(budget, 0, budget);
+    case ShapeOutline::Kind::roundedRectangle:
+      return smoothCorner(shape.cornerRadius,
+                          shape.style == CornerStyle::continuous ? continuousCornerSmoothing : 0.0,
+                          budget);
+  }
+  return {};
+}
+
 }  // namespace
 
 void appendShapePath(cairo_t* cr, Rect rect, const ShapeOutline& shape) {
   // Also rejects NaN: a frame without a size has no outline.
   if (!(rect.width() >= 0) || !(rect.height() >= 0)) return;
-  const double budget = std::min(rect.width(), rect.height()) / 2;
-  switch (shape.kind) {
-    case ShapeOutline::Kind::rectangle:
-      break;
-    case ShapeOutline::Kind::capsule:
-      if (budget > 0) return appendRoundedRect(cr, rect, smoothCorner(budget, 0, budget));
-      break;
-    case ShapeOutline::Kind::roundedRectangle: {
-      const double smoothing =
-          shape.style == CornerStyle::continuous ? continuousCornerSmoothing : 0.0;
-      const SmoothCorner corner = smoothCorner(shape.cornerRadius, smoothing, budget);
-      if (corner.radius > 0) return appendRoundedRect(cr, rect, corner);
-      break;
-    }
-  }
+  const SmoothCorner corner = cornerOf(rect, shape);
+  if (corner.radius > 0) return appendRoundedRect(cr, rect, corner);
   cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+double cornerReach(Rect rect, const ShapeOutline& shape) {
+  if (!(rect.width() >= 0) || !(rect.height() >= 0)) return 0;
+  const SmoothCorner corner = cornerOf(rect, shape);
+  return corner.radius > 0 ? corner.extent : 0;
 }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/core/system_metrics.h"
 #include "ui/layout/scroll_element.h"
 #include "ui/runtime/build_context.h"
 #include "ui/runtime/painter.h"
@@ -13,11 +14,6 @@ namespace ui {
 namespace {
 
 thread_local Runtime* buildingRuntime = nullptr;
-
-// A drag shorter than this is still a tap.
-constexpr double dragSlop = 8;
-// Gap left above a large sheet, so the window behind shows it is a sheet.
-constexpr double largeSheetGap = 10;
 
 }  // namespace
 
@@ -309,8 +305,9 @@ void Runtime::layoutLayers() {
         layer.frame = {{0, 0}, window};
         break;
       case Layer::Kind::sheet: {
-        const double height = layer.detent == SheetDetent::medium ? std::round(window.height * 0.5)
-                                                                  : window.height - largeSheetGap;
+        const double height = layer.detent == SheetDetent::medium
+                                  ? std::round(window.height * metrics::mediumSheetFraction)
+                                  : window.height - metrics::largeSheetTopGap;
         const double drag = (pointer_ && pointer_->mode == PointerSession::Mode::sheetDrag &&
                              &layer == &layers_.back())
                                 ? sheetDrag_
@@ -319,14 +316,16 @@ void Runtime::layoutLayers() {
         break;
       }
       case Layer::Kind::share: {
-        const double width = std::min(window.width - 16, 420.0);
+        const double width =
+            std::min(window.width - 2 * metrics::sharePanelMargin, metrics::sharePanelMaxWidth);
         const Size size = layer.root->sizeThatFits({width, std::nullopt});
-        layer.frame = {{(window.width - width) / 2, window.height - size.height - 8},
-                       {width, size.height}};
+        layer.frame = {
+            {(window.width - width) / 2, window.height - size.height - metrics::sharePanelMargin},
+            {width, size.height}};
         break;
       }
       case Layer::Kind::alert: {
-        const Size size = layer.root->sizeThatFits({270.0, std::nullopt});
+        const Size size = layer.root->sizeThatFits({metrics::alertWidth, std::nullopt});
         layer.frame = {{(window.width - size.width) / 2, (window.height - size.height) / 2}, size};
         break;
       }
@@ -343,37 +342,34 @@ void Runtime::layoutLayers() {
 DisplayList Runtime::displayList() const {
   DisplayList list;
   list.size = windowSize_;
-  list.background = systemBackground(colorScheme_);
+  list.background = metrics::systemBackground(colorScheme_);
   Painter painter(list);
   for (size_t i = 0; i < layers_.size(); ++i) {
     const Layer& layer = layers_[i];
-    // A sheet is opaque from its top edge (below its rounded corners) down: what lies under it
-    // need not be drawn there.
+    // A sheet is opaque from below its rounded corners down: what lies under it need not be
+    // drawn there.
     double coveredFrom = windowSize_.height;
     for (size_t j = i + 1; j < layers_.size(); ++j) {
       if (layers_[j].kind == Layer::Kind::sheet) {
-        coveredFrom = std::min(coveredFrom, layers_[j].frame.y() + 12);
+        coveredFrom = std::min(coveredFrom, layers_[j].frame.y() + sheetCornerReach());
       }
     }
     painter.pushClip({{0, 0}, {windowSize_.width, std::max(0.0, coveredFrom)}});
-    if (layer.kind != Layer::Kind::content) {
-      // A sheet hides the dimmed window below its own top edge.
-      const double dimmed = layer.kind == Layer::Kind::sheet
-                                ? std::min(windowSize_.height, layer.frame.y() + 12)
-                                : windowSize_.height;
-      painter.add(FillCommand{{{0, 0}, {windowSize_.width, dimmed}},
-                              {},
-                              dimmingColor(layer.kind == Layer::Kind::sheet)});
-    }
-    if (layer.kind == Layer::Kind::sheet) {
-      paintSheetBackground(painter, layer.frame, colorScheme_);
+    const LayerChrome chrome = layerChrome(layer, windowSize_, colorScheme_);
+    if (chrome.dimming) painter.add(*chrome.dimming);
+    if (chrome.sheet) {
+      painter.add(*chrome.sheet);
+      // The painter's clip keeps its culling to the sheet's frame; inside it, the sheet's outline
+      // cuts the content's top corners round.
       painter.pushClip(layer.frame);
+      painter.add(PushClipCommand{chrome.sheet->rect, chrome.sheet->shape});
       layer.root->paint(painter);
+      painter.add(PopClipCommand{});
       painter.popClip();
-      if (layer.detents.size() > 1) paintSheetGrabber(painter, layer.frame, colorScheme_);
     } else {
       layer.root->paint(painter);
     }
+    if (chrome.grabber) painter.add(*chrome.grabber);
     painter.popClip();
   }
   return list;
@@ -382,8 +378,11 @@ DisplayList Runtime::displayList() const {
 std::vector<TreeLayer> Runtime::tree() const {
   std::vector<TreeLayer> result;
   for (const Layer& layer : layers_) {
+    const LayerChrome chrome = layerChrome(layer, windowSize_, colorScheme_);
     TreeWriter writer;
+    describeChromeBelow(chrome, writer);
     layer.root->describe(writer);
+    describeChromeAbove(chrome, writer);
     TreeLayer tree{layer.kind,    layer.frame,  writer.take(),
                    layer.detents, layer.detent, layer.interactiveDismissDisabled,
                    layer.alert,   layer.url};
@@ -426,7 +425,7 @@ void Runtime::pointerMoved(Point point) {
   pointer_->last = point;
   const Point total = point - pointer_->start;
   if (pointer_->mode == PointerSession::Mode::undecided &&
-      std::hypot(total.x, total.y) > dragSlop) {
+      std::hypot(total.x, total.y) > metrics::dragSlop) {
     // Decide once what this drag moves: a scroll view that can move that way, else the sheet.
     const bool vertical = std::abs(total.y) >= std::abs(total.x);
     ScrollElement* scroll = pointer_->scrollView
@@ -454,7 +453,9 @@ void Runtime::pointerMoved(Point point) {
     const double dy = point.y - pointer_->start.y;
     // Downward drags follow the finger; a sheet that refuses dismissal only gives a little.
     sheetDrag_ =
-        dy < 0 ? -std::sqrt(-dy) : (layer->interactiveDismissDisabled ? std::sqrt(dy) * 2 : dy);
+        dy < 0
+            ? -std::sqrt(-dy)
+            : (layer->interactiveDismissDisabled ? std::sqrt(dy) * metrics::resistedDragGain : dy);
     invalidate();
   }
 }
@@ -487,12 +488,15 @@ void Runtime::pointerUp(Point point) {
       const auto has = [&](SheetDetent d) {
         return std::find(layer->detents.begin(), layer->detents.end(), d) != layer->detents.end();
       };
-      if (dy < -40 && detent == SheetDetent::medium && has(SheetDetent::large)) {
+      const double height = layer->frame.height();
+      if (dy < -metrics::detentChangeDistance && detent == SheetDetent::medium &&
+          has(SheetDetent::large)) {
         detent = SheetDetent::large;
-      } else if (dy > 40 && detent == SheetDetent::large && has(SheetDetent::medium) &&
-                 dy < layer->frame.height() * 0.5) {
+      } else if (dy > metrics::detentChangeDistance && detent == SheetDetent::large &&
+                 has(SheetDetent::medium) && dy < height * metrics::detentChangeLimitFraction) {
         detent = SheetDetent::medium;
-      } else if (dy > std::min(120.0, layer->frame.height() * 0.25)) {
+      } else if (dy >
+                 std::min(metrics::sheetDismissDistance, height * metrics::sheetDismissFraction)) {
         dismissTopPresentation();
       }
       invalidate();

@@ -38,10 +38,10 @@ std::shared_ptr<StateSlotBase> resolveStateSlot(
 // A field of a composite view that outlives rebuilds. Declare it as a member with its initial
 // value; read and write it from body() and from actions:
 //
-//   struct StakingScreen {
+//   struct SearchPanel {
 //     ...
-//     ui::State<std::string> amount{"1000"};
-//     ui::View body() const;   // uses amount.get(), amount.binding()
+//     ui::State<std::string> query{"tea"};
+//     ui::View body() const;   // uses query.get(), query.binding()
 //   };
 //
 // The value lives in the runtime, keyed by the view's identity, and starts again from the initial

@@ -1,7 +1,11 @@
 #include "ui/runtime/system_chrome.h"
 
-#include "ui/runtime/painter.h"
+#include <algorithm>
+
+#include "ui/core/system_metrics.h"
+#include "ui/render/smooth_corner.h"
 #include "ui/runtime/runtime.h"
+#include "ui/runtime/tree_writer.h"
 #include "ui/views/controls.h"
 #include "ui/views/shapes.h"
 #include "ui/views/stacks.h"
@@ -10,71 +14,105 @@
 namespace ui {
 namespace {
 
-Color panelBackground(ColorScheme scheme) {
-  return scheme == ColorScheme::dark ? Color{0.17, 0.17, 0.18, 1} : Color{0.96, 0.96, 0.97, 1};
-}
-
-Color separator(ColorScheme scheme) {
-  return scheme == ColorScheme::dark ? Color{0.33, 0.33, 0.35, 0.6} : Color{0.24, 0.24, 0.26, 0.29};
-}
-
-Color secondaryLabel(ColorScheme scheme) {
-  return scheme == ColorScheme::dark ? Color{0.92, 0.92, 0.96, 0.6} : Color{0.24, 0.24, 0.26, 0.6};
-}
-
 View divider(ColorScheme scheme) {
-  return Fill(separator(scheme))
-      .frame(FrameLimits{.maxWidth = infinity, .minHeight = 0.5, .maxHeight = 0.5});
+  return Fill(metrics::separator(scheme))
+      .frame(FrameLimits{.maxWidth = infinity,
+                         .minHeight = metrics::separatorThickness,
+                         .maxHeight = metrics::separatorThickness});
 }
 
 View panelButton(std::string title, FontWeight weight, std::function<void()> action) {
   return Button(Text(std::move(title))
-                    .font(Font::system(17, weight))
-                    .frame(FrameLimits{.maxWidth = infinity, .minHeight = 44, .maxHeight = 44}),
+                    .font(Font::system(metrics::panelTextSize, weight))
+                    .frame(FrameLimits{.maxWidth = infinity,
+                                       .minHeight = metrics::panelButtonHeight,
+                                       .maxHeight = metrics::panelButtonHeight}),
                 std::move(action));
+}
+
+View panelShape(ColorScheme scheme) {
+  return RoundedRectangle(metrics::panelCornerRadius, CornerStyle::continuous)
+      .fill(metrics::panelBackground(scheme));
+}
+
+TreeNode chromeNode(std::string kind, const FillCommand& fill) {
+  TreeNode node;
+  node.kind = std::move(kind);
+  node.frame = fill.rect;
+  node.fill = fill.paint;
+  if (fill.shape.kind != ShapeOutline::Kind::rectangle) node.shape = fill.shape;
+  return node;
 }
 
 }  // namespace
 
-Color systemBackground(ColorScheme scheme) {
-  return scheme == ColorScheme::dark ? Color::black() : Color::white();
+double sheetCornerReach() {
+  // Without a size to clamp against this is the corner's full reach, which no smaller sheet's
+  // corner exceeds.
+  return smoothCorner(metrics::sheetCornerRadius, continuousCornerSmoothing, infinity).extent;
 }
 
-Color dimmingColor(bool forSheet) {
-  return Color::black().opacity(forSheet ? 0.3 : 0.2);
+LayerChrome layerChrome(const Layer& layer, Size window, ColorScheme scheme) {
+  LayerChrome chrome;
+  const Rect wholeWindow{{0, 0}, window};
+  switch (layer.kind) {
+    case Layer::Kind::content:
+      break;
+    case Layer::Kind::share:
+    case Layer::Kind::alert:
+      chrome.dimming = FillCommand{wholeWindow, {}, metrics::modalDimming(scheme)};
+      break;
+    case Layer::Kind::sheet: {
+      const Rect& sheet = layer.frame;
+      const double reach = sheetCornerReach();
+      // Below the corners the sheet hides the page; dimming it there would be wasted work.
+      const double dimmed = std::clamp(sheet.y() + reach, 0.0, window.height);
+      chrome.dimming =
+          FillCommand{{{0, 0}, {window.width, dimmed}}, {}, metrics::sheetDimming(scheme)};
+      // The outline runs past the window's bottom edge (and past the sheet's, while a drag lifts
+      // it), so only the top corners are ever seen rounded.
+      const double bottom = std::max(sheet.maxY(), window.height) + reach;
+      chrome.sheet = FillCommand{{sheet.origin, {sheet.width(), bottom - sheet.y()}},
+                                 {ShapeOutline::Kind::roundedRectangle, metrics::sheetCornerRadius,
+                                  CornerStyle::continuous},
+                                 metrics::sheetBackground(scheme)};
+      if (layer.detents.size() > 1) {
+        const Size size = metrics::sheetGrabberSize;
+        chrome.grabber = FillCommand{
+            {{sheet.midX() - size.width / 2, sheet.y() + metrics::sheetGrabberTop}, size},
+            {ShapeOutline::Kind::capsule, 0, CornerStyle::continuous},
+            metrics::tertiaryLabel(scheme)};
+      }
+      break;
+    }
+  }
+  return chrome;
 }
 
-void paintSheetBackground(Painter& painter, const Rect& sheet, ColorScheme scheme) {
-  // Rounded at the top only: the lower corners sit below the window's edge.
-  const Rect backing{sheet.origin, {sheet.width(), sheet.height() + 12}};
-  painter.add(
-      FillCommand{backing,
-                  {ShapeOutline::Kind::roundedRectangle, 12, CornerStyle::continuous},
-                  scheme == ColorScheme::dark ? Color{0.11, 0.11, 0.12, 1} : Color::white()});
+void describeChromeBelow(const LayerChrome& chrome, TreeWriter& writer) {
+  if (chrome.dimming) writer.add(chromeNode("dimming", *chrome.dimming));
+  if (chrome.sheet) writer.add(chromeNode("sheetBackground", *chrome.sheet));
 }
 
-void paintSheetGrabber(Painter& painter, const Rect& sheet, ColorScheme scheme) {
-  const Color color =
-      scheme == ColorScheme::dark ? Color{0.92, 0.92, 0.96, 0.3} : Color{0.24, 0.24, 0.26, 0.3};
-  painter.add(FillCommand{{{sheet.midX() - 18, sheet.y() + 5}, {36, 5}},
-                          {ShapeOutline::Kind::capsule, 0, CornerStyle::continuous},
-                          color});
+void describeChromeAbove(const LayerChrome& chrome, TreeWriter& writer) {
+  if (chrome.grabber) writer.add(chromeNode("grabber", *chrome.grabber));
 }
 
 View alertBox(const AlertContent& alert, ColorScheme scheme, std::function<void()> onButton) {
   std::vector<View> texts;
-  texts.push_back(Text(alert.title).font(Font::system(17, FontWeight::semibold)));
+  texts.push_back(
+      Text(alert.title).font(Font::system(metrics::panelTextSize, FontWeight::semibold)));
   if (!alert.message.empty()) {
-    texts.push_back(Text(alert.message).font(Font::system(13)));
+    texts.push_back(Text(alert.message).font(Font::system(metrics::panelFootnoteSize)));
   }
   return VStack(HorizontalAlignment::center, 0,
                 {VStack(HorizontalAlignment::center, 4, std::move(texts))
                      .multilineTextAlignment(TextAlignment::center)
                      .frame(FrameLimits{.maxWidth = infinity})
-                     .padding(EdgeInsets{19, 16, 19, 16}),
+                     .padding(EdgeInsets{19, metrics::panelSideInset, 19, metrics::panelSideInset}),
                  divider(scheme), panelButton(alert.button, FontWeight::semibold, onButton)})
-      .frame(FrameSize{.width = 270})
-      .background(RoundedRectangle(14, CornerStyle::continuous).fill(panelBackground(scheme)));
+      .frame(FrameSize{.width = metrics::alertWidth})
+      .background(panelShape(scheme));
 }
 
 View sharePanel(const std::string& url, ColorScheme scheme, Runtime& runtime) {
@@ -83,11 +121,11 @@ View sharePanel(const std::string& url, ColorScheme scheme, Runtime& runtime) {
   return VStack(HorizontalAlignment::center, 0,
                 {VStack(HorizontalAlignment::leading, 4,
                         {Text("Share")
-                             .font(Font::system(13, FontWeight::semibold))
-                             .foreground(secondaryLabel(scheme)),
+                             .font(Font::system(metrics::panelFootnoteSize, FontWeight::semibold))
+                             .foreground(metrics::secondaryLabel(scheme)),
                          Text(url).font(Font::system(15)).lineLimit(2)})
                      .frame(FrameLimits{.maxWidth = infinity, .alignment = Alignment::leading()})
-                     .padding(EdgeInsets{14, 16, 14, 16}),
+                     .padding(EdgeInsets{14, metrics::panelSideInset, 14, metrics::panelSideInset}),
                  divider(scheme),
                  panelButton("Copy link", FontWeight::regular,
                              [owner, url, close] {
@@ -100,7 +138,7 @@ View sharePanel(const std::string& url, ColorScheme scheme, Runtime& runtime) {
                                owner->services().openURL(url);
                                close();
                              })})
-      .background(RoundedRectangle(14, CornerStyle::continuous).fill(panelBackground(scheme)));
+      .background(panelShape(scheme));
 }
 
 }  // namespace ui

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+
+#include "ui/core/hash.h"
 
 namespace ui {
 
@@ -20,16 +23,13 @@ TextLayoutKey TextLayoutKey::make(std::string_view text, Font font, std::optiona
 }
 
 size_t TextLayoutKeyHash::operator()(const TextLayoutKey& key) const {
-  size_t hash = std::hash<std::string_view>{}(key.text);
-  const auto mix = [&hash](size_t value) {
-    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
-  };
-  mix(std::hash<double>{}(key.fontSize));
-  mix(static_cast<size_t>(key.weight));
-  mix(std::hash<double>{}(key.width));
-  mix(static_cast<size_t>(key.lineLimit));
-  mix(static_cast<size_t>(key.alignment));
-  return hash;
+  std::uint64_t hash = std::hash<std::string_view>{}(key.text);
+  hash = hashCombine(hash, std::hash<double>{}(key.fontSize));
+  hash = hashCombine(hash, static_cast<std::uint64_t>(key.weight));
+  hash = hashCombine(hash, std::hash<double>{}(key.width));
+  hash = hashCombine(hash, static_cast<std::uint64_t>(key.lineLimit));
+  hash = hashCombine(hash, static_cast<std::uint64_t>(key.alignment));
+  return static_cast<size_t>(hash);
 }
 
 }  // namespace ui

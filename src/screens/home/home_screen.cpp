@@ -1,0 +1,66 @@
+#include "screens/home/home_screen.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "design/action_tone.h"
+#include "design/screen.h"
+#include "screens/home/action_tile.h"
+#include "screens/home/portfolio_summary.h"
+
+namespace orvix {
+namespace {
+
+struct TileSpec {
+  const char* title;
+  const char* subtitle;
+  const char* icon;
+  const char* tone;       // the tone kind passed to actionTone, exactly as written here
+  const char* eventType;  // reported with the status "home"
+  Destination destination;
+  const char* intent;  // the lending intent written before Markets opens; null leaves it
+};
+
+// Read left to right, three rows of two.
+constexpr std::array<TileSpec, 6> tiles{{
+    {"Supply", "Earn from collateral", "arrow.up", "supply", "supply_started", Destination::markets,
+     "Supply"},
+    {"Borrow", "Use credit line", "arrow.down", "borrow", "borrow_started", Destination::markets,
+     "Borrow"},
+    {"Money", "Add or withdraw", "banknote.fill", "money", "ramp_opened", Destination::money,
+     nullptr},
+    {"Card", "Visa access", "creditcard.fill", "card", "card_opened", Destination::card, nullptr},
+    {"Stake", "Build xORVIX", "seal.fill", "stake", "staking_opened", Destination::staking,
+     nullptr},
+    {"Rewards", "Loyalty status", "gift.fill", "rewards", "rewards_opened", Destination::rewards,
+     nullptr},
+}};
+
+}  // namespace
+
+ui::View HomeScreen::body() const {
+  std::vector<ui::View> grid;
+  grid.reserve(tiles.size());
+  for (const TileSpec& tile : tiles) {
+    // The intent comes first so that Markets opens on it; the event goes before the switch.
+    auto action = [tile, selected = selected, marketIntent = marketIntent,
+                   walletAddress = walletAddress, tracker = services.tracker] {
+      if (tile.intent != nullptr) marketIntent.set(tile.intent);
+      tracker->trackMobile(walletAddress, tile.eventType, std::nullopt, std::nullopt, "home");
+      selected.set(tile.destination);
+    };
+    grid.push_back(ActionTile{tile.title, tile.subtitle, tile.icon, actionTone(tile.tone, darkMode),
+                              p, std::move(action)});
+  }
+  return screen(ui::VStack(
+      ui::HorizontalAlignment::leading, 10,
+      {
+          PortfolioSummary{p},
+          ui::Text("Actions").font(ui::Font::system(22, ui::FontWeight::black)).foreground(p.text),
+          ui::LazyVGrid({ui::GridItem{.minimum = 10}, ui::GridItem{.minimum = 10}}, 8,
+                        std::move(grid)),
+      }));
+}
+
+}  // namespace orvix

@@ -1,0 +1,38 @@
+#include "screens/home/portfolio_summary.h"
+
+#include "design/app_card.h"
+#include "design/metric.h"
+#include "design/pill.h"
+
+namespace orvix {
+
+ui::View PortfolioSummary::body() const {
+  const ui::Font secondary =
+      ui::Font::style(ui::TextStyle::subheadline).weighted(ui::FontWeight::bold);
+  return AppCard::holding(
+      p, {
+             ui::HStack({
+                 ui::VStack(ui::HorizontalAlignment::leading, 4,
+                            {
+                                ui::Text("Portfolio").font(secondary).foreground(p.muted),
+                                ui::Text("Live data pending")
+                                    .font(ui::Font::system(23, ui::FontWeight::black))
+                                    .foreground(p.text),
+                            }),
+                 ui::Spacer(),
+                 Pill{"API pending", p},
+             }),
+             ui::Text("Live balances, borrowing capacity, health factor, and liquidation risk "
+                      "require the Tarnel mobile portfolio API.")
+                 .font(secondary)
+                 .foreground(p.muted),
+             ui::HStack(ui::VerticalAlignment::center, 6,
+                        {
+                            Metric{"Supplied", "--", p},
+                            Metric{"Borrowed", "--", p},
+                            Metric{"Health", "--", p},
+                        }),
+         });
+}
+
+}  // namespace orvix

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "design/palette.h"
+#include "ui/ui.h"
+
+namespace orvix {
+
+// One step of the loyalty loop: a `good` check mark beside a title over its copy. Both texts are
+// shown exactly as given. No actions.
+struct RewardStep {
+  std::string title;
+  std::string copy;
+  Palette p;
+
+  ui::View body() const;
+};
+
+}  // namespace orvix

@@ -1,0 +1,80 @@
+#include "screens/staking/staking_screen.h"
+
+#include "design/app_card.h"
+#include "design/estimate.h"
+#include "design/field.h"
+#include "design/form_header.h"
+#include "design/metric.h"
+#include "design/presets.h"
+#include "design/primary_button.h"
+#include "design/screen.h"
+#include "design/screen_title.h"
+#include "design/secondary_button.h"
+#include "legal/legal_inline_notice.h"
+#include "legal/legal_pack.h"
+
+namespace orvix {
+namespace {
+
+// The ticker the staking events carry.
+constexpr const char* stakedAsset = "OVRX";
+
+}  // namespace
+
+ui::View StakingScreen::body() const {
+  const auto intent = [walletSheet = walletSheet, notice = notice, walletAddress = walletAddress,
+                       tracker = services.tracker, amount = amount.binding()](
+                          const char* eventType, std::optional<std::string> status,
+                          const char* noticeKind) {
+    return [=] {
+      tracker->trackMobile(walletAddress, eventType, stakedAsset, amount.get(), status);
+      notice.set(legalNotice(noticeKind));
+      walletSheet.set(true);
+    };
+  };
+
+  const ui::View content = ui::VStack(
+      ui::HorizontalAlignment::leading, 14,
+      {
+          ScreenTitle{"Staking", "Stake ORVIX. Build xORVIX status.", p},
+          AppCard::holding(
+              p,
+              {
+                  FormHeader{"xORVIX status", "Connect wallet to view status.", "seal.fill", p},
+                  ui::HStack(ui::VerticalAlignment::center, 8,
+                             {
+                                 Metric{"Tier", "Starter", p},
+                                 Metric{"Stake", "ORVIX", p},
+                                 Metric{"Boost", "Loyalty", p},
+                             }),
+              }),
+          AppCard::holding(
+              p,
+              {
+                  FormHeader{"Stake ORVIX", "Single-sided staking for loyalty status.", "seal.fill",
+                             p},
+                  Field{"ORVIX amount", amount.binding(), p, InputKind::decimal},
+                  Presets{{"1000", "5000", "25000"}, amount.binding(), p},
+                  Estimate{"You receive", "xORVIX status", p},
+                  Estimate{"Network", "BlockDAG Mainnet", p},
+                  LegalInlineNotice{"stake", p},
+                  PrimaryButton{"Stake ORVIX", "seal.fill", p,
+                                intent("stake_started", std::nullopt, "stake")},
+                  ui::HStack(
+                      ui::VerticalAlignment::center, 8,
+                      {
+                          SecondaryButton{"Approve", "checkmark.seal.fill", p,
+                                          intent("approval_started", "staking", "approve_stake")},
+                          SecondaryButton{"Unstake", "arrow.down", p,
+                                          intent("unstake_started", std::nullopt, "unstake")},
+                      }),
+              }),
+      });
+
+  // Once per appearance: not again on a rebuild, an appearance change or a presentation over it.
+  return screen(content).onAppear([walletAddress = walletAddress, tracker = services.tracker] {
+    tracker->trackMobile(walletAddress, "staking_opened", std::nullopt, std::nullopt, "screen");
+  });
+}
+
+}  // namespace orvix
