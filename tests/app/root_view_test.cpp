@@ -97,6 +97,30 @@ TEST_F(AcceptedRoot, WalletSheetOpensFromTheHeaderAndClosesByIconOrSwipe) {
   EXPECT_TRUE(driver.find("Connect")) << "the address stays empty";
 }
 
+// In the smallest window the medium height is short of room for the sheet's copy: the card keeps
+// every line of it, within the sheet, below the header.
+TEST_F(AcceptedRoot, WalletSheetAtMediumHeightInTheSmallestWindowShowsItsCopyWhole) {
+  ui::TestDriver driver(launchedRoot(folder.path()), {320, 568});
+  ASSERT_TRUE(driver.tap("Connect"));
+  const ui::TreeLayer sheet = driver.topLayer();  // a copy: find() reads the tree anew
+  ASSERT_EQ(sheet.kind, Layer::Kind::sheet);
+  ASSERT_EQ(sheet.detent, ui::SheetDetent::medium);
+  const std::string copy =
+      "The iOS app must be wired to the approved Reown/AppKit or WalletConnect iOS SDK before it "
+      "can connect wallets or sign transactions. No test wallet address is stored or simulated.";
+  const std::optional<ui::TreeNode> text = driver.find(copy);
+  const std::optional<ui::TreeNode> title = driver.find("Connect wallet");
+  ASSERT_TRUE(text && title);
+  const double cardWidth = 320 - 2 * 22 - 2 * 12;  // the sheet's and the card's padding
+  const ui::Size whole = ui::TextEngine::shared()
+                             .layout(copy, *text->font, cardWidth, 0, ui::TextAlignment::leading)
+                             ->size();
+  EXPECT_FALSE(text->truncated);
+  EXPECT_EQ(text->frame.height(), whole.height);
+  EXPECT_GE(title->frame.minY(), sheet.frame.minY());
+  EXPECT_LE(text->frame.maxY(), sheet.frame.maxY());
+}
+
 TEST_F(AcceptedRoot, BottomBarHasFiveTabsAndFixedColoursInBothAppearances) {
   ui::TestDriver driver(launchedRoot(folder.path()));
   const auto capsules = tabCapsules(driver);

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "design/app_card.h"
+#include "design/form_header.h"
+#include "design/primary_button.h"
 #include "design_test_support.h"
 #include "legal/legal_pack.h"
 
@@ -62,6 +65,27 @@ TEST(NoticeLayout, AtANarrowWidthTheSummaryStopsAtThreeLinesWithAnEllipsis) {
   const auto shapes = ofKind(nodes, "shape");
   ASSERT_EQ(shapes.size(), 1u);
   EXPECT_DOUBLE_EQ(shapes[0].frame.maxY(), text.frame.maxY() + 10);
+}
+
+// As a form holds it: in a card under the form's heading and above its button, in the screen's
+// scrolling column. The summary keeps both of its lines, as it does on its own.
+TEST(NoticeLayout, InAFormCardTheSummaryShowsWhole) {
+  const Palette p = palette(true);
+  const std::string summary = inlineLegalSummary("payin");
+  const auto alone = textNode(onScreen(LegalInlineNotice{"payin", p}), summary);
+  const auto nodes = onScreen(AppCard::holding(
+      p, {FormHeader{"Add money", "Move money in from a bank through a third-party provider",
+                     "building.columns.fill", p},
+          LegalInlineNotice{"payin", p}, PrimaryButton{"Add money", "arrow.down", p, {}}}));
+  const ui::TreeNode text = textNode(nodes, summary);
+  const double wrapWidth = contentWidth - 2 * 12 - 2 * 10;  // card and notice padding
+  const ui::Size whole = ui::TextEngine::shared()
+                             .layout(summary, summaryFont, wrapWidth, 0, ui::TextAlignment::leading)
+                             ->size();
+  ASSERT_GT(whole.height, 1.5 * testing::lineHeight(summaryFont)) << "a summary of two lines";
+  EXPECT_FALSE(text.truncated);
+  EXPECT_EQ(text.frame.size, whole);
+  EXPECT_EQ(text.frame.height(), alone.frame.height());
 }
 
 }  // namespace

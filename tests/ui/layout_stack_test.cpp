@@ -93,6 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
                        .frame(FrameSize{std::nullopt, 102}),
                    {390, 844},
                    {{{0, 0}, {10, 10}}, {{0, 92}, {10, 10}}}},
+        // Offered 150, the first child takes half (75) and the second its minimum (100): the
+        // stack is 175 wide, centred in the frame, and places its children with those shares.
+        LayoutCase{
+            "overflowing_stack_keeps_the_shares_of_its_proposal",
+            HStack(VerticalAlignment::center, 0,
+                   {Fill(Color::white())
+                        .frame(FrameLimits{.maxWidth = 100, .minHeight = 10, .maxHeight = 10}),
+                    Fill(Color::white())
+                        .frame(FrameLimits{.minWidth = 100, .minHeight = 10, .maxHeight = 10})})
+                .frame(FrameSize{150}),
+            {390, 844},
+            {{{-12.5, 0}, {75, 10}}, {{62.5, 0}, {100, 10}}}},
         LayoutCase{"zstack_centres_smaller_child",
                    ZStack({box(100, 100), box(20, 10)}),
                    {390, 844},

@@ -22,18 +22,23 @@ ui::View WalletConnectSheet::body() const {
                                   if (dismiss) dismiss();
                                 })})
                     .foreground(palette.text),
-                AppCard::holding(
-                    palette,
-                    {ui::Text("Native wallet signing is pending")
-                         .font(ui::Font::style(ui::TextStyle::headline)
-                                   .weighted(ui::FontWeight::black))
-                         .foreground(palette.text),
-                     ui::Text("The iOS app must be wired to the approved Reown/AppKit or "
-                              "WalletConnect iOS SDK before it can connect wallets or sign "
-                              "transactions. No test wallet address is stored or simulated.")
-                         .font(ui::Font::style(ui::TextStyle::subheadline)
-                                   .weighted(ui::FontWeight::bold))
-                         .foreground(palette.muted)}),
+                // The copy has no line limit: where the medium height is short of room (a
+                // 320 x 568 window) the card keeps every line and the stack overflows into its
+                // padding, rather than cutting the one statement the sheet exists to make.
+                ui::View(
+                    AppCard::holding(
+                        palette,
+                        {ui::Text("Native wallet signing is pending")
+                             .font(ui::Font::style(ui::TextStyle::headline)
+                                       .weighted(ui::FontWeight::black))
+                             .foreground(palette.text),
+                         ui::Text("The iOS app must be wired to the approved Reown/AppKit or "
+                                  "WalletConnect iOS SDK before it can connect wallets or sign "
+                                  "transactions. No test wallet address is stored or simulated.")
+                             .font(ui::Font::style(ui::TextStyle::subheadline)
+                                       .weighted(ui::FontWeight::bold))
+                             .foreground(palette.muted)}))
+                    .fixedSize(ui::Axis::vertical),
                 ui::Spacer()})
         .padding(22)
         .background(ui::Fill(palette.bg).ignoresSafeArea());

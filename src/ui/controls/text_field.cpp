@@ -196,7 +196,7 @@ class TextFieldElement final : public Element, public TextInputTarget {
     return {w, line->size().height};
   }
 
-  void placeChildren(const Rect& frame) override {
+  void placeChildren(const Rect& frame, Proposal) override {
     // Keep the caret inside the visible width by shifting long text left.
     const double caretX = xAt(state_.selection.caret) + width(state_.composition);
     double& scroll = state_.scroll;

@@ -23,15 +23,18 @@ class DecorationElement final : public Element {
     }
   }
   bool isEmpty() const override { return primary().isEmpty(); }
+  std::string debugName() const override {
+    return placement_ == Placement::behind ? "Background" : "Overlay";
+  }
 
  protected:
   Size measure(Proposal proposal) override { return primary().sizeThatFits(proposal); }
-  void placeChildren(const Rect& frame) override {
-    primary().place(frame);
+  void placeChildren(const Rect& frame, Proposal proposal) override {
+    primary().place(frame.origin, proposal);
     Element& d = decoration();
-    const Size size = d.sizeThatFits(Proposal::exact(frame.size));
-    const Point at = aligned(alignment_, frame.size, size);
-    d.place({{frame.x() + at.x, frame.y() + at.y}, size});
+    const Proposal offered = Proposal::exact(frame.size);
+    const Point at = aligned(alignment_, frame.size, d.sizeThatFits(offered));
+    d.place({frame.x() + at.x, frame.y() + at.y}, offered);
   }
 
  private:

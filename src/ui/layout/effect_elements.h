@@ -18,7 +18,9 @@ class PassThroughElement : public Element {
 
  protected:
   Size measure(Proposal proposal) override { return children_.front()->sizeThatFits(proposal); }
-  void placeChildren(const Rect& frame) override { children_.front()->place(frame); }
+  void placeChildren(const Rect& frame, Proposal proposal) override {
+    children_.front()->place(frame.origin, proposal);
+  }
 };
 
 // Moves the child's drawing (and where it is hit) without changing the layout around it.
@@ -28,8 +30,8 @@ class OffsetElement final : public PassThroughElement {
       : PassThroughElement(id, std::move(environment), std::move(child)), offset_(offset) {}
 
  protected:
-  void placeChildren(const Rect& frame) override {
-    children_.front()->place(frame.offsetBy(offset_.x, offset_.y));
+  void placeChildren(const Rect& frame, Proposal proposal) override {
+    children_.front()->place(frame.origin + offset_, proposal);
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "ui/layout/element.h"
 
+#include "ui/layout/layout_promise.h"
 #include "ui/runtime/painter.h"
 #include "ui/runtime/tree_writer.h"
 
@@ -9,14 +10,20 @@ Size Element::sizeThatFits(Proposal proposal) {
   for (const Measured& m : measured_) {
     if (m.proposal == proposal) return m.size;
   }
+  if constexpr (checksLayoutPromises) verifyProposal(*this, proposal);
   const Size size = measure(proposal);
+  if constexpr (checksLayoutPromises) verifyAnswer(*this, proposal, size);
   measured_.push_back({proposal, size});
   return size;
 }
 
-void Element::place(Rect frame) {
-  frame_ = frame;
-  placeChildren(frame_);
+void Element::place(Point origin, Proposal proposal) {
+  frame_ = {origin, sizeThatFits(proposal)};
+  if constexpr (checksLayoutPromises) verifyPlacement(*this);
+  placeChildren(frame_, proposal);
+  if constexpr (checksLayoutPromises) {
+    if (keepsChildrenInside()) verifyChildrenInside(*this);
+  }
 }
 
 void Element::paint(Painter& painter) const {

@@ -25,9 +25,15 @@ enum class HitResult { none, target };
 //
 // Pass 1 (sizing): a parent calls sizeThatFits(proposal) any number of times; the child answers
 //   with the size it chooses. Answers are memoised per proposal for the frame.
-// Pass 2 (placing): the parent calls place(frame) once, in window points; the element places its
-//   children inside.
+// Pass 2 (placing): the parent calls place(origin, proposal) once, in window points, with the
+//   proposal whose answer it kept; the element's frame is that answer at `origin`, so a parent
+//   cannot force a size the child did not choose. The element then places its children with the
+//   proposals that produced its own answer, not with new ones made from its frame: a stack that
+//   overflowed its proposal, or that shared a length among children of different flexibility,
+//   would share it differently when asked again for the length it chose.
 // Pass 3 (painting and describing): paint() emits drawing commands; describe() emits tree nodes.
+//
+// Debug builds check the promises the passes rest on (see layout_promise.h).
 class Element {
  public:
   Element(Identity id, EnvironmentPtr environment)
@@ -37,7 +43,7 @@ class Element {
   Element& operator=(const Element&) = delete;
 
   Size sizeThatFits(Proposal proposal);
-  void place(Rect frame);
+  void place(Point origin, Proposal proposal);
 
   virtual void paint(Painter& painter) const;
   virtual void describe(TreeWriter& writer) const;
@@ -55,18 +61,34 @@ class Element {
   // stacks, so they add no spacing.
   virtual bool isEmpty() const { return false; }
 
+  // Whether every child lies inside this element's frame once placed: a promise the element's
+  // own rules make (a stack with no negative spacing, a layer stack, padding), checked in debug
+  // builds. Frames, offsets and scroll views may let children stand out.
+  virtual bool keepsChildrenInside() const { return false; }
+  // What the element is called in the toolkit's own words ("VStack", "Text(\"Done\")"), for
+  // messages that name a place in the tree.
+  virtual std::string debugName() const;
+
   Identity id() const { return id_; }
   const Environment& environment() const { return *environment_; }
   const EnvironmentPtr& environmentPtr() const { return environment_; }
   const Rect& frame() const { return frame_; }
   const std::vector<ElementPtr>& children() const { return children_; }
-  void addChild(ElementPtr child) { children_.push_back(std::move(child)); }
+  const Element* parent() const { return parent_; }
+  void addChild(ElementPtr child) {
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+  }
 
  protected:
   // Pass 1 for this element's kind. Called once per distinct proposal per frame.
   virtual Size measure(Proposal proposal) = 0;
-  // Pass 2 for this element's kind: place children inside `frame` (already stored).
-  virtual void placeChildren(const Rect& frame) { (void)frame; }
+  // Pass 2 for this element's kind: place children inside `frame` (already stored), which is this
+  // element's answer to `proposal`.
+  virtual void placeChildren(const Rect& frame, Proposal proposal) {
+    (void)frame;
+    (void)proposal;
+  }
 
   std::vector<ElementPtr> children_;
 
@@ -78,6 +100,7 @@ class Element {
 
   Identity id_;
   EnvironmentPtr environment_;
+  Element* parent_ = nullptr;
   Rect frame_;
   std::vector<Measured> measured_;
 };

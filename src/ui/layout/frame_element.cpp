@@ -1,6 +1,8 @@
 #include "ui/layout/frame_element.h"
 
 #include <algorithm>
+#include <sstream>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -24,17 +26,30 @@ double flexibleLength(std::optional<double> proposed, double child, std::optiona
 
 }  // namespace
 
+Proposal FixedFrameElement::childProposal(Proposal proposal) const {
+  return {size_.width ? size_.width : proposal.width,
+          size_.height ? size_.height : proposal.height};
+}
+
 Size FixedFrameElement::measure(Proposal proposal) {
-  const Size child = children_.front()->sizeThatFits(
-      {size_.width ? size_.width : proposal.width, size_.height ? size_.height : proposal.height});
+  const Size child = children_.front()->sizeThatFits(childProposal(proposal));
   return {size_.width.value_or(child.width), size_.height.value_or(child.height)};
 }
 
-void FixedFrameElement::placeChildren(const Rect& frame) {
+void FixedFrameElement::placeChildren(const Rect& frame, Proposal proposal) {
   Element& child = *children_.front();
-  const Size size = child.sizeThatFits(Proposal::exact(frame.size));
-  const Point at = aligned(size_.alignment, frame.size, size);
-  child.place({{frame.x() + at.x, frame.y() + at.y}, size});
+  const Proposal offered = childProposal(proposal);
+  const Point at = aligned(size_.alignment, frame.size, child.sizeThatFits(offered));
+  child.place({frame.x() + at.x, frame.y() + at.y}, offered);
+}
+
+std::string FixedFrameElement::debugName() const {
+  std::ostringstream name;
+  name << "Frame(";
+  if (size_.width) name << "width: " << *size_.width << (size_.height ? ", " : "");
+  if (size_.height) name << "height: " << *size_.height;
+  name << ")";
+  return name.str();
 }
 
 Proposal FlexibleFrameElement::childProposal(Proposal proposal) const {
@@ -56,11 +71,32 @@ Size FlexibleFrameElement::measure(Proposal proposal) {
                         : child.height};
 }
 
-void FlexibleFrameElement::placeChildren(const Rect& frame) {
+void FlexibleFrameElement::placeChildren(const Rect& frame, Proposal proposal) {
   Element& child = *children_.front();
-  const Size size = child.sizeThatFits(childProposal(Proposal::exact(frame.size)));
-  const Point at = aligned(limits_.alignment, frame.size, size);
-  child.place({{frame.x() + at.x, frame.y() + at.y}, size});
+  // Asked for its ideal length on an axis its limits govern, the frame chose a length the child
+  // was not offered; the child is offered that length now, so a shape fills the frame.
+  const bool widthChosen = !proposal.width && (limits_.minWidth || limits_.maxWidth);
+  const bool heightChosen = !proposal.height && (limits_.minHeight || limits_.maxHeight);
+  const Proposal offered = childProposal({widthChosen ? frame.width() : proposal.width,
+                                          heightChosen ? frame.height() : proposal.height});
+  const Point at = aligned(limits_.alignment, frame.size, child.sizeThatFits(offered));
+  child.place({frame.x() + at.x, frame.y() + at.y}, offered);
+}
+
+std::string FlexibleFrameElement::debugName() const {
+  std::ostringstream name;
+  const char* separator = "";
+  name << "Frame(";
+  for (const auto& [label, value] :
+       {std::pair{"minWidth", limits_.minWidth}, std::pair{"idealWidth", limits_.idealWidth},
+        std::pair{"maxWidth", limits_.maxWidth}, std::pair{"minHeight", limits_.minHeight},
+        std::pair{"idealHeight", limits_.idealHeight}, std::pair{"maxHeight", limits_.maxHeight}}) {
+    if (!value) continue;
+    name << separator << label << ": " << *value;
+    separator = ", ";
+  }
+  name << ")";
+  return name.str();
 }
 
 }  // namespace ui

@@ -13,12 +13,14 @@ class FixedFrameElement final : public Element {
       : Element(id, std::move(environment)), size_(size) {
     addChild(std::move(child));
   }
+  std::string debugName() const override;
 
  protected:
   Size measure(Proposal proposal) override;
-  void placeChildren(const Rect& frame) override;
+  void placeChildren(const Rect& frame, Proposal proposal) override;
 
  private:
+  Proposal childProposal(Proposal proposal) const;
   FrameSize size_;
 };
 
@@ -26,6 +28,9 @@ class FixedFrameElement final : public Element {
 // the proposal is unspecified) is clamped between the limits and offered to the child; the frame
 // then takes the proposal clamped between min (else the child's length) and max (else the
 // child's length). So `maxWidth: infinity` takes all it is offered, and min = max fixes a length.
+// When placed, the child is offered what it was offered while sizing, except on an axis where the
+// frame was asked for its ideal length and its limits chose another: there it is offered the
+// frame's length, so a shape fills a frame whose limits fixed its height inside a scroll view.
 class FlexibleFrameElement final : public Element {
  public:
   FlexibleFrameElement(Identity id, EnvironmentPtr environment, FrameLimits limits,
@@ -33,10 +38,11 @@ class FlexibleFrameElement final : public Element {
       : Element(id, std::move(environment)), limits_(limits) {
     addChild(std::move(child));
   }
+  std::string debugName() const override;
 
  protected:
   Size measure(Proposal proposal) override;
-  void placeChildren(const Rect& frame) override;
+  void placeChildren(const Rect& frame, Proposal proposal) override;
 
  private:
   Proposal childProposal(Proposal proposal) const;

@@ -21,6 +21,7 @@ class GridElement final : public Element {
         columnSpacing_(columnSpacing) {
     for (auto& cell : cells) addChild(std::move(cell));
   }
+  std::string debugName() const override { return "LazyVGrid"; }
 
  protected:
   Size measure(Proposal proposal) override {
@@ -33,8 +34,8 @@ class GridElement final : public Element {
     return {width, height};
   }
 
-  void placeChildren(const Rect& frame) override {
-    const std::vector<double> widths = columnWidths(frame.width());
+  void placeChildren(const Rect& frame, Proposal proposal) override {
+    const std::vector<double> widths = columnWidths(proposal.width);
     const std::vector<double> heights = rowHeights(widths);
     double y = frame.y();
     for (size_t row = 0; row < heights.size(); ++row) {
@@ -43,9 +44,10 @@ class GridElement final : public Element {
         const size_t index = row * widths.size() + column;
         if (index >= children_.size()) break;
         Element& cell = *children_[index];
-        const Size size = cell.sizeThatFits({widths[column], std::nullopt});
-        const Point at = aligned(Alignment::center(), {widths[column], heights[row]}, size);
-        cell.place({{x + at.x, y + at.y}, size});
+        const Proposal offered{widths[column], std::nullopt};
+        const Point at = aligned(Alignment::center(), {widths[column], heights[row]},
+                                 cell.sizeThatFits(offered));
+        cell.place({x + at.x, y + at.y}, offered);
         x += widths[column] + columnSpacing_;
       }
       y += heights[row] + rowSpacing_;

@@ -28,9 +28,10 @@ Size ScrollElement::measure(Proposal proposal) {
   return proposal.replacingUnspecified(content);
 }
 
-void ScrollElement::placeChildren(const Rect& frame) {
+void ScrollElement::placeChildren(const Rect& frame, Proposal proposal) {
   Element& content = *children_.front();
-  contentSize_ = content.sizeThatFits(contentProposal(Proposal::exact(frame.size)));
+  const Proposal offered = contentProposal(proposal);
+  contentSize_ = content.sizeThatFits(offered);
   // Content narrower than the view across the axis is offered the view's width; longer content
   // along the axis scrolls.
   const double maxX =
@@ -40,7 +41,7 @@ void ScrollElement::placeChildren(const Rect& frame) {
   Point& stored = runtime_.elementState<ScrollOffset>(id()).value;
   stored = {std::clamp(stored.x, 0.0, maxX), std::clamp(stored.y, 0.0, maxY)};
   offset_ = stored;
-  content.place({{frame.x() - offset_.x, frame.y() - offset_.y}, contentSize_});
+  content.place({frame.x() - offset_.x, frame.y() - offset_.y}, offered);
 }
 
 void ScrollElement::paint(Painter& painter) const {

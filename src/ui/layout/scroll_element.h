@@ -22,6 +22,7 @@ class ScrollElement final : public Element {
   void paint(Painter& painter) const override;
   void describe(TreeWriter& writer) const override;
   Element* hitTest(Point point) override;
+  std::string debugName() const override { return "ScrollView"; }
 
   // Whether a drag by `translation` would move the content.
   bool canScroll(Point translation) const;
@@ -39,7 +40,7 @@ class ScrollElement final : public Element {
 
  protected:
   Size measure(Proposal proposal) override;
-  void placeChildren(const Rect& frame) override;
+  void placeChildren(const Rect& frame, Proposal proposal) override;
 
  private:
   Proposal contentProposal(Proposal proposal) const;

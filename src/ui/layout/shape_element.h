@@ -19,6 +19,17 @@ class ShapeElement final : public Element {
 
   void paint(Painter& painter) const override;
   void describe(TreeWriter& writer) const override;
+  std::string debugName() const override {
+    switch (outline_.kind) {
+      case ShapeOutline::Kind::roundedRectangle:
+        return "RoundedRectangle";
+      case ShapeOutline::Kind::capsule:
+        return "Capsule";
+      case ShapeOutline::Kind::rectangle:
+        break;
+    }
+    return "Rectangle";
+  }
 
  protected:
   Size measure(Proposal proposal) override { return proposal.replacingUnspecified({10, 10}); }

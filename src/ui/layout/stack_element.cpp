@@ -39,9 +39,17 @@ double StackElement::spacingBefore(size_t visibleIndex) const {
   return nextToSpacer ? 0 : standardSpacing;
 }
 
+bool StackElement::keepsChildrenInside() const {
+  for (size_t i = 0; i < visible_.size(); ++i) {
+    if (spacingBefore(i) < 0) return false;
+  }
+  return true;
+}
+
 StackElement::Allocation StackElement::allocate(Proposal proposal) {
   Allocation result;
   const size_t count = visible_.size();
+  result.proposals.resize(count);
   result.sizes.resize(count);
   if (count == 0) return result;
 
@@ -53,7 +61,8 @@ StackElement::Allocation StackElement::allocate(Proposal proposal) {
   if (!main) {
     // Pass 1a: an unspecified length asks every child for its ideal length.
     for (size_t i = 0; i < count; ++i) {
-      result.sizes[i] = visible_[i]->sizeThatFits(proposalAlong(axis_, std::nullopt, cross));
+      result.proposals[i] = proposalAlong(axis_, std::nullopt, cross);
+      result.sizes[i] = visible_[i]->sizeThatFits(result.proposals[i]);
     }
   } else {
     // Pass 1b: spacers only take what is left, so first set their minimum lengths aside. Order
@@ -88,7 +97,8 @@ StackElement::Allocation StackElement::allocate(Proposal proposal) {
         left = spacers;
       }
       const double share = std::max(0.0, remaining) / static_cast<double>(left);
-      result.sizes[i] = visible_[i]->sizeThatFits(proposalAlong(axis_, share, cross));
+      result.proposals[i] = proposalAlong(axis_, share, cross);
+      result.sizes[i] = visible_[i]->sizeThatFits(result.proposals[i]);
       remaining -= mainOf(axis_, result.sizes[i]);
       --left;
     }
@@ -106,9 +116,12 @@ Size StackElement::measure(Proposal proposal) {
   return sizeAlong(axis_, allocation.main, allocation.cross);
 }
 
-void StackElement::placeChildren(const Rect& frame) {
-  // Pass 2: lay children out along the main axis in order, aligned across.
-  const Allocation allocation = allocate(Proposal::exact(frame.size));
+void StackElement::placeChildren(const Rect& frame, Proposal proposal) {
+  // Pass 2: lay children out along the main axis in order, aligned across, each with what it was
+  // offered when the stack chose its size. (Sharing out the chosen length again would differ
+  // wherever the stack overflowed or a greedy child took more than its ideal share.) The
+  // children's answers are memoised, so this costs no measuring.
+  const Allocation allocation = allocate(proposal);
   const double crossLength = crossOf(axis_, frame.size);
   double position = 0;
   for (size_t i = 0; i < visible_.size(); ++i) {
@@ -117,7 +130,7 @@ void StackElement::placeChildren(const Rect& frame) {
     const double crossOffset = (crossLength - crossOf(axis_, size)) * crossAlignment_;
     const Point at =
         axis_ == Axis::horizontal ? Point{position, crossOffset} : Point{crossOffset, position};
-    visible_[i]->place({{frame.x() + at.x, frame.y() + at.y}, size});
+    visible_[i]->place({frame.x() + at.x, frame.y() + at.y}, allocation.proposals[i]);
     position += mainOf(axis_, size);
   }
 }
@@ -143,11 +156,10 @@ Size ZStackElement::measure(Proposal proposal) {
   return size;
 }
 
-void ZStackElement::placeChildren(const Rect& frame) {
+void ZStackElement::placeChildren(const Rect& frame, Proposal proposal) {
   for (const ElementPtr& child : children_) {
-    const Size s = child->sizeThatFits(Proposal::exact(frame.size));
-    const Point at = aligned(alignment_, frame.size, s);
-    child->place({{frame.x() + at.x, frame.y() + at.y}, s});
+    const Point at = aligned(alignment_, frame.size, child->sizeThatFits(proposal));
+    child->place({frame.x() + at.x, frame.y() + at.y}, proposal);
   }
 }
 

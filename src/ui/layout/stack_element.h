@@ -14,13 +14,20 @@ class StackElement final : public Element {
   StackElement(Identity id, EnvironmentPtr environment, Axis axis, double crossAlignment,
                std::optional<double> spacing, std::vector<ElementPtr> children);
 
+  // Children overlap only where the spacing is negative.
+  bool keepsChildrenInside() const override;
+  std::string debugName() const override { return axis_ == Axis::vertical ? "VStack" : "HStack"; }
+
  protected:
   Size measure(Proposal proposal) override;
-  void placeChildren(const Rect& frame) override;
+  void placeChildren(const Rect& frame, Proposal proposal) override;
 
  private:
+  // How one proposal to the stack was shared out: what each visible child was offered and what
+  // it chose.
   struct Allocation {
-    std::vector<Size> sizes;  // per visible child
+    std::vector<Proposal> proposals;
+    std::vector<Size> sizes;
     double main = 0;
     double cross = 0;
   };
@@ -57,10 +64,11 @@ class ZStackElement final : public Element {
       : Element(id, std::move(environment)), alignment_(alignment) {
     for (auto& child : children) addChild(std::move(child));
   }
+  bool keepsChildrenInside() const override { return true; }
 
  protected:
   Size measure(Proposal proposal) override;
-  void placeChildren(const Rect& frame) override;
+  void placeChildren(const Rect& frame, Proposal proposal) override;
 
  private:
   Alignment alignment_;

@@ -11,6 +11,15 @@
 #include "ui/views/text.h"
 
 namespace ui {
+namespace {
+
+// How far short of a text's height an offer may fall and still count as that height. Lengths
+// reach a text through sums and even shares (a stack splitting what is left three ways), so an
+// offer meant to be exactly the text's height can miss it by a rounding error; a whole line is
+// never closer than a few points. A 64th of a point is below a pixel at any scale.
+constexpr double fitTolerance = 1.0 / 64;
+
+}  // namespace
 
 std::shared_ptr<const TextLayout> TextElement::layoutFor(std::optional<double> width,
                                                          int lineLimit) const {
@@ -18,39 +27,49 @@ std::shared_ptr<const TextLayout> TextElement::layoutFor(std::optional<double> w
   const Environment& e = environment();
   const int limit = e.lineLimit > 0 && lineLimit > 0 ? std::min(e.lineLimit, lineLimit)
                                                      : std::max(e.lineLimit, lineLimit);
-  auto layout = TextEngine::shared().layout(text_, e.font, width, limit, e.textAlignment);
-  layouts_.push_back(layout);
-  return layout;
+  return TextEngine::shared().layout(text_, e.font, width, limit, e.textAlignment);
 }
 
 std::shared_ptr<const TextLayout> TextElement::layoutWithin(std::optional<double> width,
                                                             std::optional<double> height) const {
   auto layout = layoutFor(width);
   // Offered less height than its lines need, text keeps the lines that fit (at least one) and
-  // ends the last with "…".
+  // ends the last with "…". An offer within the tolerance of its height keeps every line.
   if (height && !std::isinf(*height) && layout->lineCount() > 1 &&
-      layout->size().height > *height + 0.01) {
+      layout->size().height > *height + fitTolerance) {
     const double lineHeight = layout->size().height / layout->lineCount();
-    const int fitting = std::max(1, static_cast<int>(std::floor(*height / lineHeight + 0.01)));
+    const int fitting =
+        std::max(1, static_cast<int>(std::floor((*height + fitTolerance) / lineHeight)));
     if (fitting < layout->lineCount()) layout = layoutFor(width, fitting);
   }
   return layout;
 }
 
 Size TextElement::measure(Proposal proposal) {
-  return layoutWithin(proposal.width, proposal.height)->size();
+  auto layout = layoutWithin(proposal.width, proposal.height);
+  const Size size = layout->size();
+  sized_.emplace_back(proposal, std::move(layout));
+  return size;
+}
+
+void TextElement::placeChildren(const Rect&, Proposal proposal) {
+  // Placing follows sizing with the same proposal, so its layout is always here.
+  for (const auto& [offered, layout] : sized_) {
+    if (offered == proposal) {
+      placed_ = layout;
+      return;
+    }
+  }
+  placed_ = layoutWithin(proposal.width, proposal.height);
 }
 
 std::shared_ptr<const TextLayout> TextElement::placedLayout() const {
-  // The layout whose size is the frame's; a frame that differs (a parent forced another size)
-  // gets a layout made for it.
-  for (const auto& layout : layouts_) {
-    if (std::abs(layout->size().width - frame().width()) < 0.01 &&
-        std::abs(layout->size().height - frame().height()) < 0.01) {
-      return layout;
-    }
-  }
-  return layoutWithin(frame().width() + 0.01, frame().height());
+  // An element drawn without being placed gets a layout made for its empty frame.
+  return placed_ ? placed_ : layoutWithin(frame().width(), frame().height());
+}
+
+std::string TextElement::debugName() const {
+  return "Text(\"" + text_ + "\")";
 }
 
 void TextElement::paint(Painter& painter) const {

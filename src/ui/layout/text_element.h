@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/layout/element.h"
@@ -16,10 +17,12 @@ class TextElement final : public Element {
 
   void paint(Painter& painter) const override;
   void describe(TreeWriter& writer) const override;
+  std::string debugName() const override;
   const std::string& text() const { return text_; }
 
  protected:
   Size measure(Proposal proposal) override;
+  void placeChildren(const Rect& frame, Proposal proposal) override;
 
  private:
   // `lineLimit` 0 keeps the environment's limit; otherwise the tighter of the two applies.
@@ -30,8 +33,10 @@ class TextElement final : public Element {
   std::shared_ptr<const TextLayout> placedLayout() const;
 
   std::string text_;
-  // Layouts made while sizing, so drawing reuses the one that produced the chosen size.
-  mutable std::vector<std::shared_ptr<const TextLayout>> layouts_;
+  // The layout each proposal produced while sizing, so drawing uses the very layout whose size
+  // the parent kept (the one for the proposal the text was placed with).
+  std::vector<std::pair<Proposal, std::shared_ptr<const TextLayout>>> sized_;
+  std::shared_ptr<const TextLayout> placed_;
 };
 
 class IconElement final : public Element {
@@ -41,6 +46,7 @@ class IconElement final : public Element {
 
   void paint(Painter& painter) const override;
   void describe(TreeWriter& writer) const override;
+  std::string debugName() const override { return "Image(\"" + name_ + "\")"; }
 
  protected:
   Size measure(Proposal proposal) override;

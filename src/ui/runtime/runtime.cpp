@@ -332,9 +332,10 @@ void Runtime::layoutLayers() {
     }
     // The root of a layer chooses its size within the layer and is centred in it, as a
     // window's root view is.
-    const Size size = layer.root->sizeThatFits(Proposal::exact(layer.frame.size));
-    const Point at = aligned(Alignment::center(), layer.frame.size, size);
-    layer.root->place({{layer.frame.x() + at.x, layer.frame.y() + at.y}, size});
+    const Proposal proposal = Proposal::exact(layer.frame.size);
+    const Point at =
+        aligned(Alignment::center(), layer.frame.size, layer.root->sizeThatFits(proposal));
+    layer.root->place({layer.frame.x() + at.x, layer.frame.y() + at.y}, proposal);
   }
 }
 

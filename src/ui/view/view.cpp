@@ -3,6 +3,7 @@
 #include "ui/layout/decoration_element.h"
 #include "ui/layout/effect_elements.h"
 #include "ui/layout/empty_element.h"
+#include "ui/layout/fixed_size_element.h"
 #include "ui/layout/frame_element.h"
 #include "ui/layout/padding_element.h"
 #include "ui/runtime/build_context.h"
@@ -118,6 +119,25 @@ View View::offset(double x, double y) const {
     return std::make_unique<OffsetElement>(context.id, context.environment, Point{x, y},
                                            std::move(child));
   });
+}
+
+namespace {
+
+View fixedAlong(const View& content, std::optional<Axis> axis) {
+  return wrapped(content, [axis](BuildContext& context, ElementPtr child) -> ElementPtr {
+    return std::make_unique<FixedSizeElement>(context.id, context.environment, axis,
+                                              std::move(child));
+  });
+}
+
+}  // namespace
+
+View View::fixedSize() const {
+  return fixedAlong(*this, std::nullopt);
+}
+
+View View::fixedSize(Axis axis) const {
+  return fixedAlong(*this, axis);
 }
 
 View View::ignoresSafeArea() const {

@@ -88,7 +88,11 @@ class View {
   View background(View decoration, Alignment alignment = Alignment::center()) const;
   View overlay(View decoration, Alignment alignment = Alignment::center()) const;
   View offset(double x, double y) const;  // moves the drawing, not the layout
-  View ignoresSafeArea() const;           // a desktop window has no safe areas: marks intent only
+  // Sizes the view at its ideal length on both axes, or along `axis` only, whatever it is offered:
+  // `Text(copy).fixedSize(Axis::vertical)` keeps every line where a stack is short of room.
+  View fixedSize() const;
+  View fixedSize(Axis axis) const;
+  View ignoresSafeArea() const;  // a desktop window has no safe areas: marks intent only
 
   // Drawing.
   View shadow(Color color, double radius, double x = 0, double y = 0) const;
