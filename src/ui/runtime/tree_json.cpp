@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "ui/text/valid_utf8.h"
+
 namespace ui {
 namespace {
 
@@ -137,11 +139,15 @@ std::string treeJson(const std::vector<TreeLayer>& layers, Size size, double sca
     out.push_back(l);
   }
   root["layers"] = out;
-  return root.dump(1);
+  // Texts come from people (typed, pasted) and servers, so they may hold bytes that are not UTF-8:
+  // those are written as U+FFFD instead of failing the whole tree.
+  return root.dump(1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string treeText(const std::vector<TreeLayer>& layers) {
   std::ostringstream text;
+  // Written as drawn: bytes that are not UTF-8 become U+FFFD, so the text is always valid UTF-8.
+  auto quoted = [](const std::string& value) { return "\"" + validUtf8(value) + "\""; };
   auto number = [](double v) {
     std::ostringstream s;
     s << tidy(v);
@@ -152,8 +158,8 @@ std::string treeText(const std::vector<TreeLayer>& layers) {
     for (const TreeNode& node : layer.nodes) {
       text << "  " << node.kind << " [" << number(node.frame.x()) << " " << number(node.frame.y())
            << " " << number(node.frame.width()) << " " << number(node.frame.height()) << "]";
-      if (node.text) text << " \"" << *node.text << "\"";
-      if (node.icon) text << " icon=" << *node.icon;
+      if (node.text) text << " " << quoted(*node.text);
+      if (node.icon) text << " icon=" << validUtf8(*node.icon);
       if (node.font) {
         text << " font=" << number(node.font->size) << "/" << static_cast<int>(node.font->weight);
       }
@@ -165,11 +171,11 @@ std::string treeText(const std::vector<TreeLayer>& layers) {
              << (node.shape->style == CornerStyle::continuous ? "/continuous" : "/circular");
       }
       if (node.shape && node.shape->kind == ShapeOutline::Kind::capsule) text << " capsule";
-      if (node.placeholder) text << " placeholder=\"" << *node.placeholder << "\"";
+      if (node.placeholder) text << " placeholder=" << quoted(*node.placeholder);
       if (node.keyboard) text << " keyboard=" << *node.keyboard;
-      if (node.accessibilityLabel) text << " label=\"" << *node.accessibilityLabel << "\"";
+      if (node.accessibilityLabel) text << " label=" << quoted(*node.accessibilityLabel);
       if (node.selected) text << (*node.selected ? " selected" : " unselected");
-      if (node.url) text << " url=" << *node.url;
+      if (node.url) text << " url=" << validUtf8(*node.url);
       if (node.truncated) text << " truncated";
       text << "\n";
     }

@@ -1,0 +1,78 @@
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "ui/runtime/tree_json.h"
+#include "ui/testing/test_driver.h"
+#include "ui/ui.h"
+
+namespace ui {
+namespace {
+
+bool isUtf8(const std::string& text) {
+  return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+}
+
+// A label, a field and an accessibility label holding the same text, as typed or pasted.
+struct Holder {
+  std::string text;
+  State<std::string> field{""};
+  View body() const {
+    return VStack(
+        {Text(text), TextField("Note", field.binding()), Image("xmark").accessibilityLabel(text)});
+  }
+};
+
+// Bytes that are not UTF-8 can reach the tree through typing, pasting or a server's text. Both
+// forms of the tree write them as U+FFFD and keep every valid character around them.
+TEST(TreeWriting, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters) {
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"Pay \xff now", "Pay \uFFFD now"},
+      {"\x80tail", "\uFFFDtail"},                // a continuation byte alone
+      {"x\xc0\xafy", "x\uFFFD\uFFFDy"},          // an overlong '/'
+      {"\xed\xa0\x80!", "\uFFFD\uFFFD\uFFFD!"},  // a UTF-16 surrogate
+      {"caf\xc3\xa9 \xfe", "caf\u00e9 \uFFFD"},
+  };
+  for (const auto& c : cases) {
+    TestDriver driver(Holder{c.text, State<std::string>{c.text}});
+
+    std::string json;
+    ASSERT_NO_THROW(json = driver.treeJson()) << c.shown;
+    ASSERT_TRUE(isUtf8(json)) << c.shown;
+    const nlohmann::json tree = nlohmann::json::parse(json);
+    int seen = 0;
+    for (const nlohmann::json& node : tree.at("layers").at(0).at("nodes")) {
+      if (node.contains("text") && node.at("kind") != "field") {
+        EXPECT_EQ(node.at("text"), c.shown);
+        ++seen;
+      }
+      if (node.at("kind") == "field") {
+        EXPECT_EQ(node.at("text"), c.shown);
+        ++seen;
+      }
+      if (node.contains("accessibilityLabel")) {
+        EXPECT_EQ(node.at("accessibilityLabel"), c.shown);
+        ++seen;
+      }
+    }
+    EXPECT_EQ(seen, 3) << "the label, the field and the accessibility label: " << c.shown;
+
+    const std::string text = treeText(driver.tree());
+    EXPECT_TRUE(isUtf8(text)) << c.shown;
+    for (const std::string kind : {"text", "field"}) {
+      const size_t line = text.find("  " + kind + " [");
+      ASSERT_NE(line, std::string::npos) << text;
+      const std::string rest = text.substr(line, text.find('\n', line) - line);
+      EXPECT_NE(rest.find("] \"" + c.shown + "\""), std::string::npos) << rest;
+    }
+    EXPECT_NE(text.find("label=\"" + c.shown + "\""), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace ui
