@@ -1,22 +1,16 @@
 #include "app/orvix_ios_app.h"
 
-#include <cstdio>
 #include <exception>
 #include <iostream>
+#include <system_error>
 
 #include "app/content_view.h"
-#include "platform/process.h"
+#include "platform/temporary_file.h"
 #include "ui/host/headless_host.h"
 #include "ui/host/sdl_video.h"
 #include "ui/host/window_host.h"
 
 namespace orvix {
-
-std::filesystem::path firstFramePath() {
-  const std::optional<std::string> folder = platform::environmentVariable("TMPDIR");
-  return std::filesystem::path(folder && !folder->empty() ? *folder : "/tmp") /
-         "orvix-first-screen.png";
-}
 
 int OrvixIOSApp::run() const {
   if (ui::displayAvailable()) {
@@ -28,15 +22,23 @@ int OrvixIOSApp::run() const {
       return 1;
     }
   }
-  const std::filesystem::path file = firstFramePath();
   std::cerr << "orvix: no display available; drawing the first screen to a PNG instead\n";
-  ui::HeadlessHost host(ContentView(), {390, 844});
-  if (!host.writePng(file, 3)) {
-    std::cerr << "orvix: could not write " << file << "\n";
+  // The temporary folder is shared with other users: the file gets a fresh name of its own,
+  // created exclusively, and the image is written through that open file, never by name.
+  try {
+    platform::TemporaryFile file(firstFramePrefix, ".png");
+    ui::HeadlessHost host(ContentView(), {390, 844});
+    if (!host.writePng(file.descriptor(), 3) || !file.close()) {
+      std::cerr << "orvix: could not write " << file.path() << "\n";
+      file.remove();
+      return 1;
+    }
+    std::cout << file.path().string() << "\n";
+    return 0;
+  } catch (const std::system_error& error) {
+    std::cerr << "orvix: " << error.what() << "\n";
     return 1;
   }
-  std::cout << file.string() << "\n";
-  return 0;
 }
 
 }  // namespace orvix

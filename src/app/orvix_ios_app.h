@@ -1,16 +1,16 @@
 #pragma once
 
-#include <filesystem>
+#include <string_view>
 
 namespace orvix {
 
 // The app's entry: one window whose content is a fresh ContentView. Without a display it draws
-// the first frame headlessly to a PNG instead and says where.
+// the first frame headlessly to a new PNG in the temporary folder instead and prints its path.
 struct OrvixIOSApp {
   int run() const;
 };
 
-// Where the first frame goes when there is no display.
-std::filesystem::path firstFramePath();
+// How the name of that PNG starts; six random characters and ".png" follow.
+inline constexpr std::string_view firstFramePrefix = "orvix-first-screen-";
 
 }  // namespace orvix

@@ -1,26 +1,23 @@
 // Runs the built orvix-preview binary as a developer would, without a display, and checks what it
 // writes and how it exits.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/child_process.h"
+#include "support/file_reading.h"
 
 namespace {
 
@@ -29,10 +26,8 @@ using nlohmann::json;
 
 const fs::path previewBinary = fs::path(ORVIX_BINARY_DIR) / "src" / "orvix-preview";
 
-std::string readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using orvix::testing::pngSize;
+using orvix::testing::readFile;
 
 // A fresh folder for one test, removed with its contents afterwards.
 class Scratch {
@@ -55,80 +50,18 @@ class Scratch {
   fs::path path_;
 };
 
-struct PreviewRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using PreviewRun = orvix::testing::ProgramRun;
 
 // Runs orvix-preview with `arguments`, no shell involved. The child gets this process's
 // environment without any display (so a preview that needed one would fail), a temporary folder
 // of its own (the preferences folders it makes are left behind by design), plus `extra`.
 PreviewRun runPreview(const std::vector<std::string>& arguments,
-                      const std::map<std::string, std::string>& extra = {}) {
-  const Scratch streams;
-  const std::string outPath = streams / "stdout";
-  const std::string errPath = streams / "stderr";
-
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string variable(*entry);
-    const std::string name = variable.substr(0, variable.find('='));
-    if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" ||
-        name == "TMPDIR" || extra.contains(name)) {
-      continue;
-    }
-    environment.push_back(variable);
-  }
-  if (!extra.contains("TMPDIR")) environment.push_back("TMPDIR=" + streams.path().string());
-  for (const auto& [name, value] : extra) environment.push_back(name + "=" + value);
-
-  std::vector<std::string> argv{previewBinary.string()};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  const auto pointers = [](std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (std::string& s : strings) result.push_back(s.data());
-    result.push_back(nullptr);
-    return result;
-  };
-  std::vector<char*> argvPointers = pointers(argv);
-  std::vector<char*> environmentPointers = pointers(environment);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argvPointers[0], &actions, nullptr, argvPointers.data(),
-                                  environmentPointers.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + previewBinary.string());
-  int waitStatus = 0;
-  waitpid(child, &waitStatus, 0);
-
-  PreviewRun run;
-  run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
-  run.out = readFile(outPath);
-  run.err = readFile(errPath);
-  return run;
-}
-
-// Width and height from a PNG's header, or nothing when the file is not a PNG.
-std::optional<std::array<uint32_t, 2>> pngSize(const fs::path& file) {
-  const std::string bytes = readFile(file);
-  static const std::string signature = "\x89PNG\r\n\x1a\n";
-  if (bytes.size() < 24 || bytes.compare(0, 8, signature) != 0 ||
-      bytes.compare(12, 4, "IHDR") != 0) {
-    return std::nullopt;
-  }
-  const auto word = [&](size_t at) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-  };
-  return std::array<uint32_t, 2>{word(16), word(20)};
+                      std::map<std::string, std::string> extra = {}) {
+  const Scratch temporary;
+  std::set<std::string> removed = orvix::testing::displayVariables();
+  removed.insert("TMPDIR");
+  extra.try_emplace("TMPDIR", temporary.path().string());
+  return orvix::testing::runProgram(previewBinary, arguments, removed, extra);
 }
 
 json readTree(const fs::path& file) {

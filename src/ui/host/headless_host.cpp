@@ -40,6 +40,10 @@ bool HeadlessHost::writePng(const std::filesystem::path& file, double scale) {
   return ui::writePng(displayList(), scale, file);
 }
 
+bool HeadlessHost::writePng(int descriptor, double scale) {
+  return ui::writePng(displayList(), scale, descriptor);
+}
+
 std::string HeadlessHost::treeJson(double scale) {
   frame();
   return ui::treeJson(runtime_.tree(), runtime_.windowSize(), scale, runtime_.colorScheme());

@@ -27,6 +27,8 @@ class HeadlessHost {
 
   DisplayList displayList();
   bool writePng(const std::filesystem::path& file, double scale);
+  // Writes the frame as PNG to an open descriptor, from its current position.
+  bool writePng(int descriptor, double scale);
   std::string treeJson(double scale);
 
  private:

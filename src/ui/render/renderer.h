@@ -15,6 +15,8 @@ void renderDisplayList(cairo_t* cr, const DisplayList& list, double scale);
 
 // Renders at `scale` into a new ARGB image and writes it as PNG; false when writing failed.
 bool writePng(const DisplayList& list, double scale, const std::filesystem::path& file);
+// The same, written to an open descriptor (a file created exclusively, never reopened by name).
+bool writePng(const DisplayList& list, double scale, int descriptor);
 
 // Appends the outline of `shape` in `rect` to the current path of `cr` (points). Continuous
 // corners are curvature-continuous: the curve starts before the radius and eases into the

@@ -1,0 +1,80 @@
+#include "support/child_process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "support/temporary_folder.h"
+
+extern char** environ;
+
+namespace orvix::testing {
+namespace {
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> result;
+  for (std::string& s : strings) result.push_back(s.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::filesystem::path& program,
+                      const std::vector<std::string>& arguments,
+                      const std::set<std::string>& removed,
+                      const std::map<std::string, std::string>& added) {
+  const TemporaryFolder streams;
+  const std::string outPath = streams.path() / "stdout";
+  const std::string errPath = streams.path() / "stderr";
+
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string variable(*entry);
+    const std::string name = variable.substr(0, variable.find('='));
+    if (removed.contains(name) || added.contains(name)) continue;
+    environment.push_back(variable);
+  }
+  for (const auto& [name, value] : added) environment.push_back(name + "=" + value);
+
+  std::vector<std::string> argv{program.string()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argvPointers = pointers(argv);
+  std::vector<char*> environmentPointers = pointers(environment);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, argvPointers[0], &actions, nullptr, argvPointers.data(),
+                                  environmentPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + program.string());
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+
+  ProgramRun run;
+  run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+  run.out = readFile(outPath);
+  run.err = readFile(errPath);
+  return run;
+}
+
+const std::set<std::string>& displayVariables() {
+  static const std::set<std::string> names{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  return names;
+}
+
+}  // namespace orvix::testing

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orvix::testing {
+
+// How a program run by runProgram ended, and what it wrote.
+struct ProgramRun {
+  int status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` with `arguments` (no shell involved) and waits for it. The child gets this
+// process's environment without the variables named in `removed`, plus `added`.
+ProgramRun runProgram(const std::filesystem::path& program,
+                      const std::vector<std::string>& arguments,
+                      const std::set<std::string>& removed = {},
+                      const std::map<std::string, std::string>& added = {});
+
+// The variables that announce a display; removing them makes a program run headless.
+const std::set<std::string>& displayVariables();
+
+}  // namespace orvix::testing
