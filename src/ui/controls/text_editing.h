@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/text/text_line.h"
+
 namespace ui {
 
 // Caret and selection of a single-line text, as byte offsets on grapheme boundaries. `anchor`
@@ -18,19 +20,17 @@ struct TextSelection {
   bool operator==(const TextSelection&) const = default;
 };
 
-// Grapheme-aware editing of a string: the model behind TextField, free of any drawing.
-size_t nextGraphemeBoundary(std::string_view text, size_t offset);
-size_t previousGraphemeBoundary(std::string_view text, size_t offset);
-// The nearest boundary at or before `offset` (for a selection outliving an outside edit).
-size_t clampToBoundary(std::string_view text, size_t offset);
+// Grapheme-aware editing of one line of text: the model behind TextField, free of any drawing.
+// `line` is the text laid out (its text() is `text`) and gives the grapheme boundaries, so no
+// edit walks the text from its start.
 
 // Replaces the selection with `insertion`; the caret ends after it.
 void replaceSelection(std::string& text, TextSelection& selection, std::string_view insertion);
 // Backspace / forward delete: the selection, or one grapheme before / after the caret.
-void deleteBackward(std::string& text, TextSelection& selection);
-void deleteForward(std::string& text, TextSelection& selection);
+void deleteBackward(std::string& text, TextSelection& selection, const TextLine& line);
+void deleteForward(std::string& text, TextSelection& selection, const TextLine& line);
 // Moves the caret one grapheme; `extend` keeps the anchor (shift held).
-void moveLeft(std::string_view text, TextSelection& selection, bool extend);
-void moveRight(std::string_view text, TextSelection& selection, bool extend);
+void moveLeft(const TextLine& line, TextSelection& selection, bool extend);
+void moveRight(const TextLine& line, TextSelection& selection, bool extend);
 
 }  // namespace ui

@@ -20,6 +20,11 @@ struct FieldState {
   bool selectionInitialised = false;
   std::string composition;  // uncommitted input method text, shown at the caret
   double scroll = 0;        // how far long text is shifted left to keep the caret visible
+  // The value laid out, and while composing the value with the composition in it. Kept across
+  // rebuilds so that a tap or a caret move shapes nothing, and an edit reshapes only the part of
+  // the line it touched.
+  TextLine line;
+  TextLine composedLine;
 };
 
 const char* keyboardName(KeyboardType keyboard) {
@@ -49,13 +54,14 @@ class TextFieldElement final : public Element, public TextInputTarget {
         value_(binding_.get()),
         state_(runtime.elementState<FieldState>(id)) {
     runtime_.registerInteractive(this);
+    layOut();
     // The value may have changed from outside (a preset chip): keep the caret on a boundary.
     if (!state_.selectionInitialised) {
       state_.selection = {value_.size(), value_.size()};
       state_.selectionInitialised = true;
     }
-    state_.selection.anchor = clampToBoundary(value_, state_.selection.anchor);
-    state_.selection.caret = clampToBoundary(value_, state_.selection.caret);
+    state_.selection.anchor = state_.line.caretStopAtOrBefore(state_.selection.anchor);
+    state_.selection.caret = state_.line.caretStopAtOrBefore(state_.selection.caret);
   }
 
   bool interactive() const override { return true; }
@@ -63,7 +69,7 @@ class TextFieldElement final : public Element, public TextInputTarget {
 
   void activate(Point point) override {
     runtime_.focus(id(), environment().keyboard);
-    const size_t at = indexAt(point.x - frame().x() + state_.scroll);
+    const size_t at = state_.line.caretStopAt(point.x - frame().x() + state_.scroll);
     state_.selection = {at, at};
     runtime_.invalidate();
   }
@@ -73,10 +79,10 @@ class TextFieldElement final : public Element, public TextInputTarget {
     TextSelection& selection = state_.selection;
     switch (key) {
       case Key::left:
-        moveLeft(text, selection, modifiers.shift);
+        moveLeft(state_.line, selection, modifiers.shift);
         break;
       case Key::right:
-        moveRight(text, selection, modifiers.shift);
+        moveRight(state_.line, selection, modifiers.shift);
         break;
       case Key::home:
         selection.caret = 0;
@@ -87,10 +93,10 @@ class TextFieldElement final : public Element, public TextInputTarget {
         if (!modifiers.shift) selection.anchor = text.size();
         break;
       case Key::backspace:
-        deleteBackward(text, selection);
+        deleteBackward(text, selection, state_.line);
         break;
       case Key::deleteForward:
-        deleteForward(text, selection);
+        deleteForward(text, selection, state_.line);
         break;
       case Key::selectAll:
         selection = {0, text.size()};
@@ -125,6 +131,7 @@ class TextFieldElement final : public Element, public TextInputTarget {
 
   void compose(const std::string& text, int) override {
     state_.composition = text;
+    layOut();
     runtime_.invalidate();
   }
 
@@ -132,39 +139,47 @@ class TextFieldElement final : public Element, public TextInputTarget {
     if (!painter.isVisible(frame())) return;
     const Environment& e = environment();
     const bool focused = runtime_.isFocused(id());
-    const std::string shown = displayed();
+    const TextLine& shown = shownLine();
     painter.pushClip(frame().insetBy(-1, 0));
-    if (shown.empty()) {
+    if (shown.text().empty()) {
       const auto layout =
           TextEngine::shared().layout(prompt_, e.font, std::nullopt, 1, TextAlignment::leading);
-      painter.add(
-          TextCommand{textOrigin(*layout), layout, metrics::placeholderText(e.colorScheme)});
+      painter.add(TextCommand{textOrigin(layout->size().height), layout,
+                              metrics::placeholderText(e.colorScheme)});
     } else {
-      const auto layout =
-          TextEngine::shared().layout(shown, e.font, std::nullopt, 1, TextAlignment::leading);
-      const Point origin = textOrigin(*layout);
-      if (focused && !state_.selection.empty()) {
-        const double x0 = xAt(state_.selection.start());
-        const double x1 = xAt(state_.selection.end());
-        painter.add(FillCommand{{{origin.x + x0, origin.y}, {x1 - x0, layout->size().height}},
-                                {},
-                                e.tint().opacity(0.25)});
+      const Point origin = textOrigin(shown.height());
+      const TextSelection& selection = state_.selection;
+      if (focused && !selection.empty()) {
+        const double x0 = shown.caretX(shownIndex(selection.start()));
+        const double x1 = shown.caretX(shownIndex(selection.end()));
+        painter.add(FillCommand{
+            {{origin.x + std::min(x0, x1), origin.y}, {std::abs(x1 - x0), shown.height()}},
+            {},
+            e.tint().opacity(0.25)});
       }
-      painter.add(TextCommand{origin, layout, e.resolvedForeground()});
+      // Only the part of a long line inside the field is drawn; a glyph may reach a little past
+      // its advance, so pieces just outside count too.
+      const double margin = e.font.size;
+      for (const TextLine::Piece& piece :
+           shown.pieces(state_.scroll - margin, state_.scroll + frame().width() + margin)) {
+        painter.add(TextCommand{{origin.x + piece.origin.x, origin.y + piece.origin.y},
+                                piece.layout,
+                                e.resolvedForeground()});
+      }
       if (!state_.composition.empty()) {
-        const double x0 = xAt(state_.selection.start());
-        const double x1 = x0 + width(state_.composition);
-        painter.add(
-            FillCommand{{{origin.x + x0, origin.y + layout->size().height - 1}, {x1 - x0, 1}},
-                        {},
-                        e.resolvedForeground()});
+        const double x0 = shown.caretX(selection.start());
+        const double x1 = shown.caretX(selection.start() + state_.composition.size());
+        painter.add(FillCommand{
+            {{origin.x + std::min(x0, x1), origin.y + shown.height() - 1}, {std::abs(x1 - x0), 1}},
+            {},
+            e.resolvedForeground()});
       }
     }
     if (focused) {
       const auto line =
           TextEngine::shared().layout("Ag", e.font, std::nullopt, 1, TextAlignment::leading);
-      const Point origin = textOrigin(*line);
-      const double caretX = xAt(state_.selection.caret) + width(state_.composition);
+      const Point origin = textOrigin(line->size().height);
+      const double caretX = shown.caretX(shownIndex(state_.selection.caret));
       painter.add(
           FillCommand{{{origin.x + caretX - 1, origin.y}, {2, line->size().height}}, {}, e.tint()});
     }
@@ -190,7 +205,7 @@ class TextFieldElement final : public Element, public TextInputTarget {
     // A field takes the width it is offered and the height of one line of its font.
     const auto line = TextEngine::shared().layout("Ag", environment().font, std::nullopt, 1,
                                                   TextAlignment::leading);
-    const double ideal = std::max(width(value_), width(prompt_));
+    const double ideal = std::max(state_.line.width(), promptWidth());
     double w = proposal.width.value_or(ideal);
     if (std::isinf(w)) w = ideal;
     return {w, line->size().height};
@@ -198,11 +213,12 @@ class TextFieldElement final : public Element, public TextInputTarget {
 
   void placeChildren(const Rect& frame, Proposal) override {
     // Keep the caret inside the visible width by shifting long text left.
-    const double caretX = xAt(state_.selection.caret) + width(state_.composition);
+    const TextLine& shown = shownLine();
+    const double caretX = shown.caretX(shownIndex(state_.selection.caret));
     double& scroll = state_.scroll;
     if (caretX - scroll > frame.width() - 2) scroll = caretX - frame.width() + 2;
     if (caretX - scroll < 0) scroll = caretX;
-    scroll = std::max(0.0, std::min(scroll, std::max(0.0, width(displayed()) - frame.width() + 2)));
+    scroll = std::max(0.0, std::min(scroll, std::max(0.0, shown.width() - frame.width() + 2)));
   }
 
  private:
@@ -213,40 +229,47 @@ class TextFieldElement final : public Element, public TextInputTarget {
     return shown;
   }
 
-  Point textOrigin(const TextLayout& layout) const {
-    return {frame().x() - state_.scroll,
-            frame().y() + (frame().height() - layout.size().height) / 2};
+  // Brings the lines up to date with the value and the composition: only what changed is
+  // shaped again. A composition starts from the value's line, sharing its shaped segments.
+  void layOut() {
+    const Font font = environment().font;
+    state_.line.update(value_, font);
+    if (state_.composition.empty()) {
+      if (state_.composedLine.laidOut()) state_.composedLine = TextLine();
+      return;
+    }
+    if (!state_.composedLine.laidOut()) state_.composedLine = state_.line;
+    state_.composedLine.update(displayed(), font);
   }
 
-  double width(std::string_view text) const {
-    if (text.empty()) return 0;
+  const TextLine& shownLine() const {
+    return state_.composition.empty() ? state_.line : state_.composedLine;
+  }
+
+  // Where an offset of the value lies in the shown line: the composition sits at the start of the
+  // selection, and the caret and selection follow it.
+  size_t shownIndex(size_t index) const {
+    if (state_.composition.empty() || index < state_.selection.start()) return index;
+    return index + state_.composition.size();
+  }
+
+  Point textOrigin(double height) const {
+    return {frame().x() - state_.scroll, frame().y() + (frame().height() - height) / 2};
+  }
+
+  double promptWidth() const {
+    if (prompt_.empty()) return 0;
     return TextEngine::shared()
-        .layout(text, environment().font, std::nullopt, 1, TextAlignment::leading)
+        .layout(prompt_, environment().font, std::nullopt, 1, TextAlignment::leading)
         ->size()
         .width;
-  }
-
-  double xAt(size_t offset) const { return width(std::string_view(value_).substr(0, offset)); }
-
-  // The grapheme boundary nearest to `x` (points from the text's start).
-  size_t indexAt(double x) const {
-    size_t best = 0;
-    double bestDistance = std::abs(x);
-    for (size_t at = 0; at < value_.size();) {
-      at = nextGraphemeBoundary(value_, at);
-      const double distance = std::abs(xAt(at) - x);
-      if (distance < bestDistance) {
-        best = at;
-        bestDistance = distance;
-      }
-    }
-    return best;
   }
 
   void commit(std::string text) {
     if (text != value_) {
       value_ = text;
       binding_.set(std::move(text));
+      layOut();
     }
     runtime_.invalidate();
   }

@@ -31,6 +31,11 @@ std::shared_ptr<const TextLayout> PangoTextEngine::layout(std::string_view text,
   return shaped;
 }
 
+std::shared_ptr<const TextLayout> PangoTextEngine::layoutLine(std::string_view text, Font font) {
+  ++shapedCount_;
+  return shaper_->shapeLine(text, font);
+}
+
 const std::string& PangoTextEngine::resolvedFamily() const {
   return shaper_->resolvedFamily();
 }

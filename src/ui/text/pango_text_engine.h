@@ -31,6 +31,7 @@ class PangoTextEngine final : public TextEngine {
   std::shared_ptr<const TextLayout> layout(std::string_view text, Font font,
                                            std::optional<double> width, int lineLimit,
                                            TextAlignment alignment) override;
+  std::shared_ptr<const TextLayout> layoutLine(std::string_view text, Font font) override;
   size_t shapedCount() const override { return shapedCount_; }
 
   // The family fontconfig gave for the system face: "Inter" unless it is not installed.

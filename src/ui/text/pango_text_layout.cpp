@@ -1,11 +1,128 @@
 #include "ui/text/pango_text_layout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace ui {
+namespace {
+
+constexpr size_t replacementLength = 3;  // U+FFFD in UTF-8
+
+// Calls `visit(byte, isStop)` for every character start of `text` and for its end, in order,
+// with whether a caret may stand there, until `visit` returns false.
+template <class Visit>
+void forEachPosition(PangoLayout* layout, std::string_view text, Visit visit) {
+  int count = 0;
+  const PangoLogAttr* const attributes = pango_layout_get_log_attrs_readonly(layout, &count);
+  size_t byte = 0;
+  for (int character = 0; character < count; ++character) {
+    const bool stop = attributes[character].is_cursor_position || byte == 0 || byte >= text.size();
+    if (!visit(std::min(byte, text.size()), stop) || byte >= text.size()) return;
+    byte = static_cast<size_t>(g_utf8_next_char(text.data() + byte) - text.data());
+  }
+}
+
+}  // namespace
 
 PangoTextLayout::PangoTextLayout(std::string text, Font font, std::vector<TextBlock> blocks,
-                                 Metrics metrics)
-    : text_(std::move(text)), font_(font), blocks_(std::move(blocks)), metrics_(metrics) {}
+                                 Metrics metrics, std::vector<size_t> replacedBytes)
+    : text_(std::move(text)),
+      font_(font),
+      blocks_(std::move(blocks)),
+      metrics_(metrics),
+      replacedBytes_(std::move(replacedBytes)) {}
+
+std::string_view PangoTextLayout::shownText() const {
+  if (blocks_.empty()) return {};
+  return pango_layout_get_text(blocks_.front().layout.get());
+}
+
+size_t PangoTextLayout::toShown(size_t index) const {
+  const auto before = std::lower_bound(replacedBytes_.begin(), replacedBytes_.end(), index);
+  const auto count = static_cast<size_t>(before - replacedBytes_.begin());
+  return index + count * (replacementLength - 1);
+}
+
+size_t PangoTextLayout::toText(size_t shown) const {
+  // The k-th replaced byte starts at replacedBytes_[k] + 2k in the shown text.
+  size_t low = 0;
+  size_t high = replacedBytes_.size();
+  while (low < high) {
+    const size_t middle = (low + high) / 2;
+    if (replacedBytes_[middle] + middle * (replacementLength - 1) < shown) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  if (low > 0) {
+    const size_t previous = low - 1;
+    const size_t replacementStart = replacedBytes_[previous] + previous * (replacementLength - 1);
+    if (shown < replacementStart + replacementLength) return replacedBytes_[previous] + 1;
+  }
+  return shown - low * (replacementLength - 1);
+}
+
+double PangoTextLayout::caretX(size_t index) const {
+  const std::string_view shown = shownText();
+  if (shown.empty()) return 0;
+  const TextBlock& block = blocks_.front();
+  if (index >= text_.size()) {
+    PangoRectangle end;
+    pango_layout_get_cursor_pos(block.layout.get(), static_cast<int>(shown.size()), &end, nullptr);
+    return block.offset.x + static_cast<double>(end.x) / PANGO_SCALE;
+  }
+  PangoRectangle strong;
+  const size_t at = std::min(toShown(index), shown.size());
+  pango_layout_get_cursor_pos(block.layout.get(), static_cast<int>(at), &strong, nullptr);
+  return block.offset.x + static_cast<double>(strong.x) / PANGO_SCALE;
+}
+
+size_t PangoTextLayout::caretStopAt(double x) const {
+  const std::string_view shown = shownText();
+  if (shown.empty()) return 0;
+  const TextBlock& block = blocks_.front();
+  const double units = std::clamp((x - block.offset.x) * PANGO_SCALE, -1e9, 1e9);
+  int index = 0;
+  int trailing = 0;
+  pango_layout_xy_to_index(block.layout.get(), static_cast<int>(std::lround(units)), 0, &index,
+                           &trailing);
+  // `trailing` counts the characters of the grapheme when the point is on its second half.
+  const char* position = shown.data() + index;
+  for (; trailing > 0 && position < shown.data() + shown.size(); --trailing) {
+    position = g_utf8_next_char(position);
+  }
+  const size_t stop = std::min(static_cast<size_t>(position - shown.data()), shown.size());
+  return toText(stop);
+}
+
+size_t PangoTextLayout::caretStopAtOrBefore(size_t index) const {
+  const std::string_view shown = shownText();
+  if (shown.empty() || index >= text_.size()) return std::min(index, text_.size());
+  size_t best = 0;
+  forEachPosition(blocks_.front().layout.get(), shown, [&](size_t byte, bool stop) {
+    const size_t at = toText(byte);
+    if (at > index) return false;
+    if (stop) best = at;
+    return true;
+  });
+  return best;
+}
+
+size_t PangoTextLayout::nextCaretStop(size_t index) const {
+  const std::string_view shown = shownText();
+  if (shown.empty() || index >= text_.size()) return text_.size();
+  size_t found = text_.size();
+  forEachPosition(blocks_.front().layout.get(), shown, [&](size_t byte, bool stop) {
+    const size_t at = toText(byte);
+    if (stop && at > index) {
+      found = at;
+      return false;
+    }
+    return true;
+  });
+  return std::min(found, text_.size());
+}
 
 }  // namespace ui

@@ -29,7 +29,10 @@ class PangoTextLayout final : public TextLayout {
     double firstBaseline = 0;
   };
 
-  PangoTextLayout(std::string text, Font font, std::vector<TextBlock> blocks, Metrics metrics);
+  // `replacedBytes`: ascending offsets into `text` of the bytes that are not UTF-8, which the
+  // blocks hold as U+FFFD (three bytes each); caret geometry maps offsets across them.
+  PangoTextLayout(std::string text, Font font, std::vector<TextBlock> blocks, Metrics metrics,
+                  std::vector<size_t> replacedBytes = {});
 
   Size size() const override { return metrics_.size; }
   int lineCount() const override { return metrics_.lineCount; }
@@ -38,14 +41,27 @@ class PangoTextLayout final : public TextLayout {
   Font font() const override { return font_; }
   double firstBaseline() const override { return metrics_.firstBaseline; }
 
+  double caretX(size_t index) const override;
+  size_t caretStopAt(double x) const override;
+  size_t caretStopAtOrBefore(size_t index) const override;
+  size_t nextCaretStop(size_t index) const override;
+
   // Top to bottom; empty for a text that draws nothing (a font size of zero).
   const std::vector<TextBlock>& blocks() const { return blocks_; }
 
  private:
+  // Offsets between text() and the text of the first block, which shows each replaced byte as
+  // three. An offset inside a replacement character maps to the end of its byte.
+  size_t toShown(size_t index) const;
+  size_t toText(size_t shown) const;
+  // The first block's text and its length, or nothing for a text that draws nothing.
+  std::string_view shownText() const;
+
   std::string text_;
   Font font_;
   std::vector<TextBlock> blocks_;
   Metrics metrics_;
+  std::vector<size_t> replacedBytes_;
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,22 @@ class TextLayout {
   virtual const std::string& text() const = 0;
   virtual Font font() const = 0;
   virtual double firstBaseline() const = 0;  // from the top, in points
+
+  // Caret geometry along the first line, for editing one line of text (see
+  // TextEngine::layoutLine). Offsets are bytes into text(); x is in points from the layout's left
+  // edge. A caret stops only between user-perceived characters (grapheme clusters): never inside
+  // an emoji sequence, a flag or a letter with its marks. A byte that is not UTF-8 is one
+  // character of its own (drawn as U+FFFD).
+  //
+  // Where the caret stands at the caret stop `index` (at or past the end: after the last
+  // character).
+  virtual double caretX(size_t index) const = 0;
+  // The caret stop nearest to `x`: a point on the first half of a character is before it.
+  virtual size_t caretStopAt(double x) const = 0;
+  // The last caret stop at or before `index`, which may lie inside a character.
+  virtual size_t caretStopAtOrBefore(size_t index) const = 0;
+  // The first caret stop after `index`; the end of the text when there is none.
+  virtual size_t nextCaretStop(size_t index) const = 0;
 };
 
 // Lays out text with the system face (Inter) through pango. Main thread only.
@@ -47,8 +64,13 @@ class TextEngine {
   virtual std::shared_ptr<const TextLayout> layout(std::string_view text, Font font,
                                                    std::optional<double> width, int lineLimit,
                                                    TextAlignment alignment) = 0;
-  // How many layouts were shaped since start (cache misses that needed pango); tests use it to
-  // prove caching.
+  // One line for editing: never wrapped or cut, with line breaks in the text drawn as symbols
+  // (one paragraph), so every caret position of the text lies on it. Shaped on every call and not
+  // cached: an editor keeps what it shaped and reshapes only what changed (see TextLine).
+  virtual std::shared_ptr<const TextLayout> layoutLine(std::string_view text, Font font) = 0;
+
+  // How many layouts were shaped since start (cache misses that needed pango, and every line);
+  // tests use it to prove caching.
   virtual size_t shapedCount() const = 0;
 };
 

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <utility>
 
+#include "ui/text/valid_utf8.h"
+
 namespace ui {
 namespace {
 
@@ -72,12 +74,12 @@ std::string loadedFamily(PangoContext* context) {
   return family ? family : "";
 }
 
-// Text handed to pango must be valid UTF-8; invalid bytes become U+FFFD.
-std::string_view validUtf8(std::string_view text, std::string& storage) {
+// Text handed to pango must be valid UTF-8: bytes that are not become U+FFFD, and `replaced`
+// records where they were so caret offsets can be mapped back.
+std::string_view validText(std::string_view text, std::string& storage,
+                           std::vector<size_t>& replaced) {
   if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
-  char* const valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  storage = valid;
-  g_free(valid);
+  storage = validUtf8(text, &replaced);
   return storage;
 }
 
@@ -96,7 +98,8 @@ size_t lineEnd(PangoLayoutLine* line) {
 // reports the logical size of the whole.
 std::shared_ptr<const PangoTextLayout> assemble(const TextLayoutKey& key,
                                                 std::vector<GObjectPtr<PangoLayout>> layouts,
-                                                bool truncated) {
+                                                bool truncated,
+                                                std::vector<size_t> replacedBytes = {}) {
   std::vector<PangoRectangle> extents(layouts.size());
   int left = INT_MAX;
   int right = INT_MIN;
@@ -119,8 +122,8 @@ std::shared_ptr<const PangoTextLayout> assemble(const TextLayoutKey& key,
     blocks.push_back({std::move(layouts[i]), offset});
   }
   if (!blocks.empty()) metrics.size = {points(right - left), points(top)};
-  return std::make_shared<const PangoTextLayout>(std::string(key.text), key.font(),
-                                                 std::move(blocks), metrics);
+  return std::make_shared<const PangoTextLayout>(
+      std::string(key.text), key.font(), std::move(blocks), metrics, std::move(replacedBytes));
 }
 
 }  // namespace
@@ -158,6 +161,7 @@ GObjectPtr<PangoLayout> TextShaper::makeLayout(std::string_view text,
   pango_layout_set_attributes(layout.get(), attributes_.get());
   pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
   pango_layout_set_alignment(layout.get(), settings.alignment);
+  pango_layout_set_single_paragraph_mode(layout.get(), settings.singleParagraph);
   if (settings.width >= 0) pango_layout_set_width(layout.get(), settings.width);
   if (settings.lineLimit > 0) {
     pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
@@ -171,7 +175,8 @@ GObjectPtr<PangoLayout> TextShaper::makeLayout(std::string_view text,
 std::shared_ptr<const PangoTextLayout> TextShaper::shape(const TextLayoutKey& key) const {
   if (key.fontSize <= 0) return assemble(key, {}, false);
   std::string storage;
-  const std::string_view text = validUtf8(key.text, storage);
+  std::vector<size_t> replaced;
+  const std::string_view text = validText(key.text, storage, replaced);
   const FontDescriptionPtr font = systemFont(key.fontSize, key.weight);
   const Settings settings{font.get(), key.constrained() ? pangoUnits(key.width) : -1, key.lineLimit,
                           pangoAlignment(key.alignment)};
@@ -179,12 +184,28 @@ std::shared_ptr<const PangoTextLayout> TextShaper::shape(const TextLayoutKey& ke
   GObjectPtr<PangoLayout> whole = makeLayout(text, settings);
   if (settings.lineLimit > 0 && pango_layout_get_line_count(whole.get()) > settings.lineLimit) {
     Shaped limited = limitLines(text, settings, std::move(whole));
-    return assemble(key, std::move(limited.blocks), limited.truncated);
+    return assemble(key, std::move(limited.blocks), limited.truncated, std::move(replaced));
   }
   const bool truncated = pango_layout_is_ellipsized(whole.get());
   std::vector<GObjectPtr<PangoLayout>> blocks;
   blocks.push_back(std::move(whole));
-  return assemble(key, std::move(blocks), truncated);
+  return assemble(key, std::move(blocks), truncated, std::move(replaced));
+}
+
+std::shared_ptr<const PangoTextLayout> TextShaper::shapeLine(std::string_view line,
+                                                             Font font) const {
+  const TextLayoutKey key =
+      TextLayoutKey::make(line, font, std::nullopt, 0, TextAlignment::leading);
+  if (key.fontSize <= 0) return assemble(key, {}, false);
+  std::string storage;
+  std::vector<size_t> replaced;
+  const std::string_view text = validText(key.text, storage, replaced);
+  const FontDescriptionPtr description = systemFont(key.fontSize, key.weight);
+  Settings settings{description.get(), -1, 0, PANGO_ALIGN_LEFT};
+  settings.singleParagraph = true;
+  std::vector<GObjectPtr<PangoLayout>> blocks;
+  blocks.push_back(makeLayout(text, settings));
+  return assemble(key, std::move(blocks), false, std::move(replaced));
 }
 
 // Pango applies a negative height as a limit per paragraph, but the limit holds for the whole

@@ -27,6 +27,8 @@ class TextShaper {
   TextShaper& operator=(const TextShaper&) = delete;
 
   std::shared_ptr<const PangoTextLayout> shape(const TextLayoutKey& key) const;
+  // One line for editing (TextEngine::layoutLine): one paragraph, never wrapped or cut.
+  std::shared_ptr<const PangoTextLayout> shapeLine(std::string_view text, Font font) const;
 
   // The family fontconfig gave for the system face: "Inter" unless it is not installed.
   const std::string& resolvedFamily() const { return resolvedFamily_; }
@@ -37,6 +39,7 @@ class TextShaper {
     int width;  // pango units; -1 for none
     int lineLimit;
     PangoAlignment alignment;
+    bool singleParagraph = false;  // line breaks drawn as symbols, all on one line
   };
 
   struct Shaped {
