@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "ui/testing/test_driver.h"
 #include "ui/ui.h"
@@ -108,6 +112,152 @@ TEST(TextFieldControl, CompositionIsShownButNotCommittedUntilInput) {
   driver.runtime().textInput("か");
   driver.tree();
   EXPECT_TRUE(driver.find("value=aか"));
+}
+
+// A field whose value is read back from the tree, so a long value is never shaped as a label.
+struct LongFieldHost {
+  State<std::string> text{""};
+  View body() const { return TextField("Note", text.binding()); }
+};
+
+TreeNode fieldNode(TestDriver& driver) {
+  for (const TreeNode& node : driver.topLayer().nodes) {
+    if (node.kind == "field") return node;
+  }
+  ADD_FAILURE() << "no field on screen";
+  return {};
+}
+
+std::string fieldValue(TestDriver& driver) {
+  return fieldNode(driver).text.value_or("");
+}
+
+// Grapheme boundaries the slow, obvious way: one cluster at a time from the start.
+std::vector<size_t> graphemeBoundaries(std::string_view text) {
+  std::vector<size_t> stops{0};
+  for (size_t at = 0; at < text.size();) {
+    at += std::max<size_t>(1, firstGrapheme(text.substr(at)).size());
+    stops.push_back(at);
+  }
+  return stops;
+}
+
+std::string longMixedText() {
+  std::string text;
+  for (int i = 0; i < 150; ++i) {
+    text += "Lend 0.25 ETH caf\u00e9 \U0001F44D\U0001F3FD \U0001F1FF\U0001F1E6 ";
+    text += "\U0001F468\u200D\U0001F469\u200D\U0001F467 e\u0301 ";
+  }
+  return text;
+}
+
+// Where a tap lands, checked by typing a mark there. The reference positions are the widths of
+// the text's beginnings, measured as labels.
+TEST(TextFieldControl, ATapPutsTheCaretOnTheNearestGraphemeBoundary) {
+  for (const std::string& text :
+       {std::string("a\U0001F44D\U0001F3FDb\U0001F1FF\U0001F1E6 e\u0301x"), longMixedText()}) {
+    TestDriver driver(LongFieldHost{State<std::string>{text}});
+    const TreeNode field = fieldNode(driver);
+    driver.tapAt({field.frame.midX(), field.frame.midY()});
+    driver.runtime().key(Key::home);  // long text scrolls back to its start
+    driver.tree();
+    const auto prefixWidth = [&](size_t bytes) {
+      return TextEngine::shared()
+          .layout(text.substr(0, bytes), *field.font, std::nullopt, 1, TextAlignment::leading)
+          ->size()
+          .width;
+    };
+    const std::vector<size_t> stops = graphemeBoundaries(text);
+    for (size_t i = 0; i + 1 < stops.size() && prefixWidth(stops[i + 1]) < field.frame.width();
+         ++i) {
+      const double x0 = prefixWidth(stops[i]);
+      const double x1 = prefixWidth(stops[i + 1]);
+      for (const auto& [fraction, expected] :
+           {std::pair{0.2, stops[i]}, std::pair{0.8, stops[i + 1]}}) {
+        driver.tapAt({field.frame.x() + x0 + (x1 - x0) * fraction, field.frame.midY()});
+        driver.runtime().textInput("|");
+        const std::string typed = fieldValue(driver);
+        EXPECT_EQ(typed.find('|'), expected) << "grapheme " << i << " at " << fraction;
+        driver.runtime().key(Key::backspace);
+        ASSERT_EQ(fieldValue(driver), text);
+      }
+    }
+  }
+}
+
+TEST(TextFieldControl, BackspaceAtTheEndOfALongMixedTextDeletesOneGraphemeCluster) {
+  const struct {
+    const char* label;
+    std::string last;
+  } cases[] = {
+      {"joined family", "\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+      {"flag", "\U0001F1FA\U0001F1F8"},
+      {"thumbs up with a skin tone", "\U0001F44D\U0001F3FD"},
+      {"letter with a combining accent", "e\u0301"},
+      {"heart with emoji presentation", "\u2764\uFE0F"},
+      {"a byte that is not UTF-8", "\xff"},
+      {"a plain letter", "x"},
+  };
+  const std::string body = longMixedText();
+  for (const auto& c : cases) {
+    TestDriver driver(LongFieldHost{State<std::string>{body + c.last}});
+    const TreeNode field = fieldNode(driver);
+    driver.tapAt({field.frame.midX(), field.frame.midY()});
+    driver.runtime().key(Key::end);
+    driver.runtime().key(Key::backspace);
+    EXPECT_TRUE(fieldValue(driver) == body) << c.label;
+    // And forward delete at the start takes the first cluster only.
+    driver.runtime().key(Key::home);
+    driver.runtime().key(Key::deleteForward);
+    EXPECT_TRUE(fieldValue(driver) == body.substr(1)) << c.label;
+  }
+}
+
+// Arrow keys step one grapheme at a time, also across the places where a long line is laid out
+// in separate segments.
+TEST(TextFieldControl, ArrowKeysStepByGraphemeThroughALongText) {
+  const std::string text = longMixedText();
+  const std::vector<size_t> stops = graphemeBoundaries(text);
+  TestDriver driver(LongFieldHost{State<std::string>{text}});
+  const TreeNode field = fieldNode(driver);
+  driver.tapAt({field.frame.midX(), field.frame.midY()});
+  for (const size_t steps : {size_t{1}, size_t{37}, size_t{700}, stops.size() - 2}) {
+    driver.runtime().key(Key::home);
+    for (size_t i = 0; i < steps; ++i) driver.runtime().key(Key::right);
+    driver.runtime().textInput("|");
+    EXPECT_EQ(fieldValue(driver).find('|'), stops[steps]) << steps << " right";
+    driver.runtime().key(Key::backspace);
+
+    driver.runtime().key(Key::end);
+    for (size_t i = 0; i < steps; ++i) driver.runtime().key(Key::left);
+    driver.runtime().textInput("|");
+    EXPECT_EQ(fieldValue(driver).find('|'), stops[stops.size() - 1 - steps]) << steps << " left";
+    driver.runtime().key(Key::backspace);
+    ASSERT_EQ(fieldValue(driver), text);
+  }
+}
+
+// The field keeps its line laid out: finding where a tap lands or moving the caret lays out no
+// text, and an edit of a long value lays out only a piece of it.
+TEST(TextFieldControl, TapsAndCaretMovesLayOutNoText) {
+  const std::string text = longMixedText();
+  TestDriver driver(LongFieldHost{State<std::string>{text}});
+  const TreeNode field = fieldNode(driver);
+  driver.tapAt({field.frame.midX(), field.frame.midY()});
+  TextEngine& engine = TextEngine::shared();
+
+  const size_t before = engine.shapedCount();
+  driver.tapAt({field.frame.x() + field.frame.width() * 0.3, field.frame.midY()});
+  driver.tapAt({field.frame.x() + field.frame.width() * 0.7, field.frame.midY()});
+  for (const Key key : {Key::left, Key::right, Key::home, Key::end}) driver.runtime().key(key);
+  driver.host().displayList();
+  EXPECT_EQ(engine.shapedCount(), before);
+
+  driver.runtime().textInput("x");
+  driver.runtime().key(Key::backspace);
+  driver.host().displayList();
+  EXPECT_LE(engine.shapedCount() - before, 4u) << "a few segments, not the whole value";
+  EXPECT_EQ(fieldValue(driver), text);
 }
 
 struct PickerHost {

@@ -29,11 +29,12 @@ bool needsWholeLine(gunichar c) {
   return FRIBIDI_IS_RTL(type) || FRIBIDI_IS_EXPLICIT(type) || FRIBIDI_IS_ISOLATE(type);
 }
 
-// Characters whose grapheme boundaries depend on more than their neighbour, or that join or
-// combine with it in shaping: marks, format characters (joiners, tags), regional indicators,
-// emoji modifiers, conjoining Hangul jamo, controls (CR LF), and the joining scripts written left
-// to right.
-bool bindsToNeighbours(gunichar c) {
+// Characters that join or combine with a neighbour in shaping, or whose grapheme boundary with
+// it can depend on characters further away: marks, format characters (joiners, tags), controls
+// (CR LF), regional indicators (flags pair up from the start of their run), conjoining Hangul
+// jamo, and the joining scripts written left to right. An emoji modifier binds only to what
+// precedes it.
+bool bindsToNeighbours(gunichar c, bool after) {
   switch (g_unichar_type(c)) {
     case G_UNICODE_NON_SPACING_MARK:
     case G_UNICODE_SPACING_MARK:
@@ -53,7 +54,7 @@ bool bindsToNeighbours(gunichar c) {
       (c >= 0x1100 && c <= 0x11FF) || (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF);
   const GUnicodeScript script = g_unichar_get_script(c);
   const bool joining = script == G_UNICODE_SCRIPT_MONGOLIAN || script == G_UNICODE_SCRIPT_PHAGS_PA;
-  return regionalIndicator || emojiModifier || jamo || joining;
+  return regionalIndicator || (emojiModifier && after) || jamo || joining;
 }
 
 // Whether the grapheme rules put a boundary between `before` and `after` (pango's own rules, so
@@ -72,7 +73,8 @@ bool boundaryBetween(gunichar before, gunichar after) {
 bool cutAllowed(const Unit& before, const Unit& after, bool longRun) {
   if (!before.character || !after.character) return false;
   if (*after.character == ' ') return boundaryBetween(*before.character, ' ');
-  if (!longRun || bindsToNeighbours(*before.character) || bindsToNeighbours(*after.character)) {
+  if (!longRun || bindsToNeighbours(*before.character, false) ||
+      bindsToNeighbours(*after.character, true)) {
     return false;
   }
   return boundaryBetween(*before.character, *after.character);

@@ -88,13 +88,13 @@ size_t PangoTextLayout::caretStopAt(double x) const {
   int trailing = 0;
   pango_layout_xy_to_index(block.layout.get(), static_cast<int>(std::lround(units)), 0, &index,
                            &trailing);
-  // `trailing` counts the characters of the grapheme when the point is on its second half.
-  const char* position = shown.data() + index;
-  for (; trailing > 0 && position < shown.data() + shown.size(); --trailing) {
-    position = g_utf8_next_char(position);
-  }
-  const size_t stop = std::min(static_cast<size_t>(position - shown.data()), shown.size());
-  return toText(stop);
+  // `index` starts the grapheme under the point. Pango calls the point trailing only past the
+  // middle of the grapheme's last character; a person means the nearer edge of the whole
+  // grapheme (the right half of an emoji puts the caret after it).
+  const size_t start = toText(static_cast<size_t>(index));
+  if (start >= text_.size()) return text_.size();
+  const size_t end = nextCaretStop(start);
+  return std::abs(x - caretX(start)) <= std::abs(x - caretX(end)) ? start : end;
 }
 
 size_t PangoTextLayout::caretStopAtOrBefore(size_t index) const {
