@@ -62,6 +62,14 @@ struct FieldUnderTest {
     renderer.drawFullFrame(driver.host());
   }
 
+  // Whether the field holds `text` and has the focus, so the inputs timed reach it.
+  bool ready(const std::string& text) {
+    for (const ui::TreeNode& node : driver.topLayer().nodes) {
+      if (node.kind == "field") return node.focused && node.text == text;
+    }
+    return false;
+  }
+
   ui::TestDriver driver;
   ui::Rect field;
   FrameRenderer renderer;
@@ -70,6 +78,7 @@ struct FieldUnderTest {
 void Tap(benchmark::State& state) {
   const std::string text = textOfSize(state.range(0));
   FieldUnderTest under(text, text.size() / 2);
+  if (!under.ready(text)) state.SkipWithError("the field did not take the text");
   const ui::Rect field = under.field;
   bool left = true;
   for (auto _ : state) {
@@ -84,6 +93,7 @@ void Tap(benchmark::State& state) {
 void Keystroke(benchmark::State& state) {
   const std::string text = textOfSize(state.range(0));
   FieldUnderTest under(text, text.size() / 2);
+  if (!under.ready(text)) state.SkipWithError("the field did not take the text");
   for (auto _ : state) {
     under.driver.runtime().textInput("x");
     benchmark::DoNotOptimize(under.renderer.drawFullFrame(under.driver.host()));
@@ -97,6 +107,7 @@ void Keystroke(benchmark::State& state) {
 void BackspaceAtTheEnd(benchmark::State& state) {
   const std::string text = textOfSize(state.range(0));
   FieldUnderTest under(text, text.size());
+  if (!under.ready(text)) state.SkipWithError("the field did not take the text");
   auto& runtime = under.driver.runtime();
   for (auto _ : state) {
     runtime.key(ui::Key::backspace);  // the whole family goes

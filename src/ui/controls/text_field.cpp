@@ -215,9 +215,13 @@ class TextFieldElement final : public Element, public TextInputTarget {
     // Keep the caret inside the visible width by shifting long text left.
     const TextLine& shown = shownLine();
     const double caretX = shown.caretX(shownIndex(state_.selection.caret));
+    // While composing, the composition (which ends at the caret) stays in view as well.
+    const double leftmost = state_.composition.empty()
+                                ? caretX
+                                : std::min(caretX, shown.caretX(state_.selection.start()));
     double& scroll = state_.scroll;
     if (caretX - scroll > frame.width() - 2) scroll = caretX - frame.width() + 2;
-    if (caretX - scroll < 0) scroll = caretX;
+    if (leftmost - scroll < 0) scroll = leftmost;
     scroll = std::max(0.0, std::min(scroll, std::max(0.0, shown.width() - frame.width() + 2)));
   }
 
