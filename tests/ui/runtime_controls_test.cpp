@@ -114,6 +114,32 @@ TEST(TextFieldControl, CompositionIsShownButNotCommittedUntilInput) {
   EXPECT_TRUE(driver.find("value=aか"));
 }
 
+// The composition is drawn inside the value: a tap beyond it means the value's characters there.
+TEST(TextFieldControl, ATapWhileComposingLandsOnTheCharacterDrawnThere) {
+  TestDriver driver(FieldHost{});
+  ASSERT_TRUE(driver.type("Amount", "abcdef"));
+  driver.runtime().key(Key::home);
+  for (int i = 0; i < 3; ++i) driver.runtime().key(Key::right);
+  driver.runtime().textComposition("XYZW", 4);
+  driver.tree();
+  TreeNode field;
+  for (const TreeNode& node : driver.topLayer().nodes) {
+    if (node.kind == "field") field = node;
+  }
+  const auto width = [&](std::string_view text) {
+    return TextEngine::shared()
+        .layout(text, *field.font, std::nullopt, 1, TextAlignment::leading)
+        ->size()
+        .width;
+  };
+  const double beforeE = width("abcXYZWd");
+  const double afterE = width("abcXYZWde");
+  driver.tapAt({field.frame.x() + beforeE + (afterE - beforeE) * 0.75, field.frame.midY()});
+  driver.runtime().textInput("|");
+  driver.tree();
+  EXPECT_TRUE(driver.find("value=abcde|f"));
+}
+
 // A field whose value is read back from the tree, so a long value is never shaped as a label.
 struct LongFieldHost {
   State<std::string> text{""};

@@ -69,7 +69,7 @@ class TextFieldElement final : public Element, public TextInputTarget {
 
   void activate(Point point) override {
     runtime_.focus(id(), environment().keyboard);
-    const size_t at = state_.line.caretStopAt(point.x - frame().x() + state_.scroll);
+    const size_t at = valueIndex(shownLine().caretStopAt(point.x - frame().x() + state_.scroll));
     state_.selection = {at, at};
     runtime_.invalidate();
   }
@@ -131,7 +131,6 @@ class TextFieldElement final : public Element, public TextInputTarget {
 
   void compose(const std::string& text, int) override {
     state_.composition = text;
-    layOut();
     runtime_.invalidate();
   }
 
@@ -255,6 +254,14 @@ class TextFieldElement final : public Element, public TextInputTarget {
   size_t shownIndex(size_t index) const {
     if (state_.composition.empty() || index < state_.selection.start()) return index;
     return index + state_.composition.size();
+  }
+
+  // The offset of the value at an offset of the shown line; inside the composition, its start.
+  size_t valueIndex(size_t shown) const {
+    const size_t start = state_.selection.start();
+    const size_t length = state_.composition.size();
+    if (length == 0 || shown <= start) return shown;
+    return shown < start + length ? start : shown - length;
   }
 
   Point textOrigin(double height) const {
