@@ -119,10 +119,28 @@ void BackspaceAtTheEnd(benchmark::State& state) {
   }
 }
 
+// A line holding right-to-left text is laid out whole (bidi reordering spans the line), so here a
+// keystroke reshapes all of it: this measures that cost.
+void KeystrokeWithRightToLeftText(benchmark::State& state) {
+  std::string text = textOfSize(state.range(0));
+  text.insert(0, "\u05E9\u05DC\u05D5\u05DD ");  // one Hebrew word
+  FieldUnderTest under(text, text.size() / 2);
+  if (!under.ready(text)) state.SkipWithError("the field did not take the text");
+  for (auto _ : state) {
+    under.driver.runtime().textInput("x");
+    benchmark::DoNotOptimize(under.renderer.drawFullFrame(under.driver.host()));
+    state.PauseTiming();
+    under.driver.runtime().key(ui::Key::backspace);
+    under.renderer.drawFullFrame(under.driver.host());
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(Tap)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Keystroke)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BackspaceAtTheEnd)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeystrokeWithRightToLeftText)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
