@@ -307,4 +307,16 @@ TEST_F(PreviewAppRoot, DismissClosesTheWalletSheet) {
   EXPECT_EQ(closed.at("layers").back().at("kind"), "content");
 }
 
+// Typing or pasting can put bytes that are not UTF-8 into a field; the tree still gets written,
+// with U+FFFD in their place.
+TEST_F(PreviewAppRoot, ATreeWithBytesThatAreNotUtf8IsWrittenWithReplacementCharacters) {
+  const json tree = treeAfter({"tap:Acknowledge beta notice",
+                               "type:ORVIX amount=12\xff"
+                               "5"},
+                              0, {"--", "-orvixDestination", "staking"});
+  const std::vector<json> fields = nodesWhere(contentLayer(tree), "kind", "field");
+  ASSERT_EQ(fields.size(), 1u) << lastError_;
+  EXPECT_EQ(fields.front().at("text"), "12\uFFFD5");
+}
+
 }  // namespace
