@@ -147,7 +147,12 @@ std::string treeJson(const std::vector<TreeLayer>& layers, Size size, double sca
 std::string treeText(const std::vector<TreeLayer>& layers) {
   std::ostringstream text;
   // Written as drawn: bytes that are not UTF-8 become U+FFFD, so the text is always valid UTF-8.
-  auto quoted = [](const std::string& value) { return "\"" + validUtf8(value) + "\""; };
+  auto quoted = [](const std::string& value) {
+    std::string text(1, '"');
+    text += validUtf8(value);
+    text += '"';
+    return text;
+  };
   auto number = [](double v) {
     std::ostringstream s;
     s << tidy(v);
