@@ -68,13 +68,8 @@ double PangoTextLayout::caretX(size_t index) const {
   const std::string_view shown = shownText();
   if (shown.empty()) return 0;
   const TextBlock& block = blocks_.front();
-  if (index >= text_.size()) {
-    PangoRectangle end;
-    pango_layout_get_cursor_pos(block.layout.get(), static_cast<int>(shown.size()), &end, nullptr);
-    return block.offset.x + static_cast<double>(end.x) / PANGO_SCALE;
-  }
   PangoRectangle strong;
-  const size_t at = std::min(toShown(index), shown.size());
+  const size_t at = std::min(toShown(std::min(index, text_.size())), shown.size());
   pango_layout_get_cursor_pos(block.layout.get(), static_cast<int>(at), &strong, nullptr);
   return block.offset.x + static_cast<double>(strong.x) / PANGO_SCALE;
 }

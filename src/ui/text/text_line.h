@@ -38,10 +38,8 @@ class TextLine {
   bool laidOut() const { return laidOut_; }
 
   double width() const { return width_; }
-  // The line's logical height, and its baseline from the top: every segment sits on one
-  // baseline. Zero for an empty text.
+  // The line's logical height, zero for an empty text. Every segment sits on one baseline.
   double height() const { return height_; }
-  double baseline() const { return baseline_; }
 
   // Where the caret stands at the caret stop `index` (at or past the end: after the text).
   double caretX(size_t index) const;
@@ -91,7 +89,7 @@ class TextLine {
   std::vector<Segment> segments_;
   double width_ = 0;
   double height_ = 0;
-  double baseline_ = 0;
+  double baseline_ = 0;  // from the top
 };
 
 }  // namespace ui
