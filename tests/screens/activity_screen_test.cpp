@@ -331,6 +331,38 @@ TEST(ActivityScreenAddress, TheLoadForAnEarlierAddressNeverOverwritesTheNewOne) 
   EXPECT_EQ(f.server.requestCount(), 2u);
 }
 
+// Ten thousand rows: the counts are exact, only the rows near the window exist, and the list
+// scrolls to its last row.
+TEST(ActivityScreen, ALongListStaysUsable) {
+  nlohmann::json events = nlohmann::json::array();
+  for (int i = 0; i < 10000; ++i) {
+    events.push_back({{"id", "ev-" + std::to_string(i)},
+                      {"type", "supply_started"},
+                      {"amount", std::to_string(i)},
+                      {"createdAt", "2026-07-01"}});
+  }
+  const std::string body = nlohmann::json{{"ok", true}, {"events", events}}.dump();
+  ScreenHarness app(ScreenHarnessOptions{.destination = "Activity",
+                                         .wallet = wallet,
+                                         .serve = [&body](testsupport::LoopbackServer& s) {
+                                           s.reply("GET", activityPath, 200, body);
+                                         }});
+  ASSERT_TRUE(app.driver.settle());
+  EXPECT_EQ(metrics(app.driver), (std::vector<std::string>{"Live", "0", "10000"}));
+  const std::vector<Row> first = rows(app.driver);
+  ASSERT_FALSE(first.empty());
+  EXPECT_LT(first.size(), 40u);
+  EXPECT_EQ(first.front(), (Row{"Supply Started", "0 | 2026-07-01", "checkmark.circle.fill"}));
+
+  app.driver.runtime().scrollWheel({195, 400}, 0, 1e9);
+  const std::vector<Row> last = rows(app.driver);
+  ASSERT_FALSE(last.empty());
+  EXPECT_EQ(last.back(), (Row{"Supply Started", "9999 | 2026-07-01", "checkmark.circle.fill"}));
+  const std::optional<ui::TreeNode> end = app.driver.find("9999 | 2026-07-01");
+  ASSERT_TRUE(end);
+  EXPECT_LT(end->frame.maxY(), 844) << "the last row is on screen, above the bottom bar";
+}
+
 class ActivityGolden : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ActivityGolden, LaidOutTreeMatches) {

@@ -21,14 +21,22 @@ namespace orvix {
 // can never overwrite what a newer load shows. A failed load keeps the lists of the last
 // successful one, so the counts still show them under "Activity unavailable".
 //
+// The list may be long (thousands of rows): only the rows near the visible part are built, and
+// the lists are held as shared, immutable values so that a frame hands them on without copying.
+//
 // The screen only reads: it reports no events and raises no notices.
 struct ActivityScreen {
+  template <class Item>
+  using List = std::shared_ptr<const std::vector<Item>>;
+
   Palette p;
   std::string walletAddress;
   std::shared_ptr<const OrvixMobileAPI> api;
 
-  ui::State<std::vector<MobileActivityItem>> events;
-  ui::State<std::vector<RampOrderItem>> rampOrders;
+  // Never null.
+  ui::State<List<MobileActivityItem>> events{
+      std::make_shared<const std::vector<MobileActivityItem>>()};
+  ui::State<List<RampOrderItem>> rampOrders{std::make_shared<const std::vector<RampOrderItem>>()};
   ui::State<bool> loading{false};
   ui::State<std::string> error;
 
