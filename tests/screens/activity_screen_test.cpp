@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* wallet = "0xA11CE";
 constexpr const char* activityPath = "/api/mobile/activity";
+// Tall enough to show every row of the fixtures at once.
+constexpr ui::Size tallWindow{390, 1400};
 
 std::string fixture(const std::string& name) {
   std::ifstream in(std::filesystem::path(ORVIX_TEST_DATA) / "fixtures" / name, std::ios::binary);
@@ -133,10 +135,13 @@ class ActivityResponse : public ::testing::TestWithParam<ResponseCase> {};
 
 TEST_P(ActivityResponse, ShowsWhatTheServiceReturned) {
   const ResponseCase& c = GetParam();
-  ScreenHarness app(ScreenHarnessOptions{
-      .destination = "Activity", .wallet = wallet, .serve = [&c](testsupport::LoopbackServer& s) {
-        s.reply("GET", activityPath, c.status, c.body);
-      }});
+  // A window tall enough for every row of the fixtures: rows far below a window are not built.
+  ScreenHarness app(ScreenHarnessOptions{.destination = "Activity",
+                                         .wallet = wallet,
+                                         .size = tallWindow,
+                                         .serve = [&c](testsupport::LoopbackServer& s) {
+                                           s.reply("GET", activityPath, c.status, c.body);
+                                         }});
   ASSERT_TRUE(app.driver.settle());
   EXPECT_EQ(metrics(app.driver), c.metrics);
   EXPECT_EQ(rows(app.driver), c.rows);
@@ -283,7 +288,7 @@ TEST(ActivityScreenAddress, AFailedLoadKeepsTheListsOfTheLastSuccessfulOne) {
   SwitcherFixture f;
   f.answer({{"0xA", SwitcherFixture::with(200, fixture("activity_events.json"))},
             {"0xB", SwitcherFixture::with(500, "")}});
-  ui::TestDriver driver(WalletSwitcher{f.api});
+  ui::TestDriver driver(WalletSwitcher{f.api}, tallWindow);
   ASSERT_TRUE(driver.settle());
   EXPECT_EQ(metrics(driver), (std::vector<std::string>{"Live", "1", "10"}));
 

@@ -106,8 +106,12 @@ TEST_P(MoneySubmit, ReportsTheAmountAsTypedAndRaisesTheFormsReview) {
   const SubmitCase& c = GetParam();
   ScreenHarness app("Money", wallet);
   choose(app, c.direction);
-  if (c.typed) ASSERT_TRUE(app.driver.type(c.amountField, *c.typed));
-  if (c.preset) ASSERT_TRUE(app.driver.tap(*c.preset));
+  if (c.typed) {
+    ASSERT_TRUE(app.driver.type(c.amountField, *c.typed));
+  }
+  if (c.preset) {
+    ASSERT_TRUE(app.driver.tap(*c.preset));
+  }
   ASSERT_TRUE(app.driver.tap(c.button, 3)) << "the switch and the form's header come first";
 
   const std::vector<nlohmann::json> events = app.postedEvents();

@@ -81,6 +81,18 @@ TEST(LazyVStack, PlacesTheRowsItBuildsWhereAVStackWould) {
   EXPECT_GE(built.back().frame.maxY(), window.height) << "the window is filled";
 }
 
+TEST(LazyVStack, TheFirstFrameShowsWhatEveryLaterFrameShows) {
+  TestDriver driver(lazyList(10000), window);
+  const std::vector<BuiltRow> first = builtRows(driver);
+  driver.runtime().invalidate();
+  const std::vector<BuiltRow> later = builtRows(driver);
+  ASSERT_EQ(first.size(), later.size());
+  for (size_t k = 0; k < first.size(); ++k) {
+    EXPECT_EQ(first[k].index, later[k].index);
+    EXPECT_EQ(first[k].frame, later[k].frame);
+  }
+}
+
 TEST(LazyVStack, BuildsOnlyAroundTheWindowButScrollsAsFarAsTheWholeList) {
   const auto bars = [](size_t i) {
     return Text("Row " + std::to_string(i))
@@ -111,7 +123,9 @@ TEST_P(LazyVStackScroll, TheWindowIsAlwaysFilledWithTheRightRows) {
   const double listTop = scrollView(driver).children().front()->frame().minY() + 50 + spacing;
 
   // Rows follow one another without gaps and cover the window.
-  if (built.front().index > 0) EXPECT_LE(built.front().frame.minY(), 1e-6);
+  if (built.front().index > 0) {
+    EXPECT_LE(built.front().frame.minY(), 1e-6);
+  }
   EXPECT_GE(built.back().frame.maxY(), window.height - 1e-6);
   for (size_t k = 1; k < built.size(); ++k) {
     EXPECT_EQ(built[k].index, built[k - 1].index + 1);

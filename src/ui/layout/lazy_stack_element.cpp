@@ -39,6 +39,13 @@ RowRange rowsBetween(const LazyStackMemory& memory, size_t count, double spacing
   return range;
 }
 
+// The rows to build for a window whose top lies at `top` (stack coordinates).
+RowRange wantedRows(const LazyStackMemory& memory, size_t count, double spacing, double top,
+                    double window) {
+  return rowsBetween(memory, count, spacing, top - window * overscan,
+                     top + window * (1 + overscan));
+}
+
 // The current offset of the vertical scroll view around a view, 0 outside one.
 double scrollOffset(Runtime& runtime, const Environment& environment) {
   if (!environment.verticalScrollView) return 0;
@@ -48,6 +55,7 @@ double scrollOffset(Runtime& runtime, const Environment& environment) {
 }  // namespace
 
 void LazyStackMemory::reset(size_t count) {
+  placed = false;
   heights.assign(count, -1);
   knownSum = 0;
   knownCount = 0;
@@ -126,15 +134,21 @@ void LazyStackElement::placeChildren(const Rect& frame) {
     y += sizes[k].height + spacing_;
   }
 
-  // Pass 2c: remember where the window lies over the stack. When a row that is visible now was
-  // not built, this frame takes another pass, which builds it.
+  // Pass 2c: remember where the window lies over the stack. This frame takes another pass when a
+  // row that is visible now was not built; and on the stack's first layout (built before anything
+  // was known of where it lies) whenever the rows built are not those any later frame would
+  // build, so that what a frame shows does not depend on how many frames came before it.
+  const bool firstLayout = !memory.placed;
   const double window = runtime_.windowSize().height;
   memory.placed = true;
   memory.visibleTop = -frame.y();
   memory.scrollOffset = scrollOffset(runtime_, environment());
+  const RowRange built{first_, first_ + sizes.size()};
   const RowRange visible =
       rowsBetween(memory, count_, spacing_, memory.visibleTop, memory.visibleTop + window);
-  if (!RowRange{first_, first_ + sizes.size()}.contains(visible)) runtime_.invalidate();
+  const bool settled =
+      !firstLayout || built == wantedRows(memory, count_, spacing_, memory.visibleTop, window);
+  if (!built.contains(visible) || !settled) runtime_.invalidate();
 }
 
 namespace {
@@ -169,11 +183,9 @@ class LazyStackNode final : public ViewNode {
     if (!memory.placed || memory.heights.size() != count_) {
       return {0, std::min(count_, firstBuild)};
     }
-    const double window = context.runtime.windowSize().height;
     const double top = memory.visibleTop +
                        (scrollOffset(context.runtime, *context.environment) - memory.scrollOffset);
-    return rowsBetween(memory, count_, spacing_, top - window * overscan,
-                       top + window * (1 + overscan));
+    return wantedRows(memory, count_, spacing_, top, context.runtime.windowSize().height);
   }
 
   double crossAlignment_;

@@ -23,7 +23,7 @@ struct LazyStackMemory {
   double visibleTop = 0;
   double scrollOffset = 0;
 
-  // Forgets every height (a new number of rows).
+  // Forgets every height and where the stack lay (a new number of rows).
   void reset(size_t count);
   void record(size_t row, double height);
   double estimate() const;
@@ -34,6 +34,7 @@ struct LazyStackMemory {
 struct RowRange {
   size_t first = 0;
   size_t last = 0;
+  bool operator==(const RowRange&) const = default;
   bool contains(const RowRange& other) const {
     return other.first >= other.last || (other.first >= first && other.last <= last);
   }
