@@ -19,6 +19,11 @@ class FrameRenderer {
   // Returns the number of drawing commands, so the work cannot be optimised away.
   size_t drawFullFrame(ui::HeadlessHost& host) {
     host.runtime().invalidate();
+    return drawFrame(host);
+  }
+
+  // Draws the host's next frame: rebuilt and laid out only when something changed.
+  size_t drawFrame(ui::HeadlessHost& host) {
     const ui::DisplayList list = host.displayList();
     ui::renderDisplayList(cr_.get(), list, 3);
     cairo_surface_flush(surface_.get());

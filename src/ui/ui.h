@@ -12,6 +12,7 @@
 #include "ui/view/view.h"
 #include "ui/views/controls.h"
 #include "ui/views/environment_reader.h"
+#include "ui/views/lazy_stack.h"
 #include "ui/views/scroll_view.h"
 #include "ui/views/shapes.h"
 #include "ui/views/stacks.h"

@@ -33,6 +33,7 @@ ScreenHarness::ScreenHarness(ScreenHarnessOptions options)
     : services(AppServices::over(std::make_shared<const OrvixMobileAPI>(
           ApiConfiguration{server.baseURL(), "production", std::chrono::seconds(20)}))),
       owned((server.reply("POST", "/api/mobile/track", 204, ""),
+             options.serve ? options.serve(server) : void(),
              launch(options, preferences, services))),
       driver(*owned) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ struct ScreenHarnessOptions {
   std::string wallet;                // the connected wallet; empty means none
   bool darkMode = true;              // false taps the appearance toggle once after launch
   ui::Size size{390, 844};
+  // Sets up the server's answers before the app's first frame, for screens that request as soon
+  // as they are shown (the answers given later could arrive too late for that first request).
+  std::function<void(testsupport::LoopbackServer&)> serve;
 };
 
 class ScreenHarness {

@@ -140,6 +140,11 @@ class ScrollNode final : public ViewNode {
       : content_(std::move(content)), axis_(axis), indicators_(indicators) {}
   ElementPtr build(BuildContext& context) const override {
     BuildContext inner = context.withId(context.id.child("content"));
+    if (axis_ == Axis::vertical) {
+      auto environment = std::make_shared<Environment>(*context.environment);
+      environment->verticalScrollView = context.id;
+      inner.environment = std::move(environment);
+    }
     return std::make_unique<ScrollElement>(context.id, context.environment, context.runtime, axis_,
                                            indicators_, content_.build(inner));
   }

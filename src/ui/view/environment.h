@@ -7,6 +7,7 @@
 #include "ui/core/color.h"
 #include "ui/core/font.h"
 #include "ui/text/text_layout.h"
+#include "ui/view/identity.h"
 
 namespace ui {
 
@@ -28,6 +29,9 @@ struct Environment {
   bool privacySensitive = false;
   // Closes the presentation (sheet) this view is shown in; empty outside a presentation.
   std::function<void()> dismiss;
+  // The innermost vertical scroll view this view scrolls in, if any: lazy stacks read its offset
+  // while building, to build the rows that will be visible.
+  std::optional<Identity> verticalScrollView;
 
   // The colour text and icons take when nothing set one.
   Color primaryLabel() const {

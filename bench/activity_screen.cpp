@@ -1,0 +1,158 @@
+// The Activity screen listing a wallet's orders and events, loaded from a real loopback server:
+// a full frame (rebuild, layout, display list, pixels at 390 x 844 points, scale 3) and a scroll
+// step to its new frame, for lists of 100 to 10 000 rows. A frame must stay under 16 ms.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app_services.h"
+#include "app/content_view.h"
+#include "frame_renderer.h"
+#include "legal/legal_pack.h"
+#include "platform/process.h"
+#include "support/loopback_server.h"
+#include "ui/host/headless_host.h"
+#include "ui/layout/scroll_element.h"
+
+namespace {
+
+// A preferences folder of its own, removed afterwards.
+struct Folder {
+  Folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvix-bench-XXXXXX").string();
+    path = ::mkdtemp(pattern.data());
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+  std::filesystem::path path;
+};
+
+// `rows` rows: one order in five, the rest events, with details of the usual lengths.
+std::string activityResponse(int rows) {
+  nlohmann::json events = nlohmann::json::array();
+  nlohmann::json orders = nlohmann::json::array();
+  const char* flows[] = {"payin", "payout", "card", "refund"};
+  const char* types[] = {"supply_started",       "ramp_opened", "stake_started",
+                         "reward_claim_started", "card_opened", "withdraw_started"};
+  for (int i = 0; i < rows; ++i) {
+    if (i % 5 == 0) {
+      orders.push_back({{"orderId", "ord-" + std::to_string(i)},
+                        {"flow", flows[i % 4]},
+                        {"status", "pending"},
+                        {"amount", std::to_string(100 + i)},
+                        {"currency", "ZAR"}});
+    } else {
+      events.push_back({{"id", "ev-" + std::to_string(i)},
+                        {"type", types[i % 6]},
+                        {"asset", "OVRX"},
+                        {"amount", std::to_string(i)},
+                        {"status", "sent"},
+                        {"createdAt", "2026-07-01T09:30:00Z"}});
+    }
+  }
+  return nlohmann::json{{"ok", true}, {"events", events}, {"rampOrders", orders}}.dump();
+}
+
+// The whole app on the Activity screen with `rows` rows loaded, past the legal gate.
+struct ActivityApp {
+  explicit ActivityApp(int rows) {
+    server.reply("GET", "/api/mobile/activity", 200, activityResponse(rows));
+    auto preferences = std::make_shared<platform::Preferences>(folder.path);
+    preferences->set(orvix::legalAcceptedVersionKey, std::string(orvix::legalVersion));
+    platform::setLaunchArguments({"orvix", "-orvixDestination", "Activity"});
+    const auto api = std::make_shared<const orvix::OrvixMobileAPI>(
+        orvix::ApiConfiguration{server.baseURL(), "production", std::chrono::seconds(20)});
+    host = std::make_unique<ui::HeadlessHost>(
+        orvix::ContentView(preferences, orvix::AppServices::over(api), "0xA11CE"));
+    host->settle(std::chrono::seconds(60));
+  }
+
+  testsupport::LoopbackServer server;
+  Folder folder;
+  std::unique_ptr<ui::HeadlessHost> host;
+};
+
+// The slowest iteration beside the mean, since the requirement is on every frame. Measured in
+// this thread's CPU time, so that other work on a shared machine does not pose as a slow frame.
+class SlowestFrame {
+ public:
+  void start() { started_ = threadMilliseconds(); }
+  void stop() { slowest_ = std::max(slowest_, threadMilliseconds() - started_); }
+  void report(benchmark::State& state) const { state.counters["slowest_cpu_ms"] = slowest_; }
+
+ private:
+  static double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+  }
+
+  double started_ = 0;
+  double slowest_ = 0;
+};
+
+void ActivityFrame(benchmark::State& state) {
+  ActivityApp app(static_cast<int>(state.range(0)));
+  FrameRenderer renderer;
+  SlowestFrame slowest;
+  for (auto _ : state) {
+    slowest.start();
+    benchmark::DoNotOptimize(renderer.drawFullFrame(*app.host));
+    slowest.stop();
+  }
+  slowest.report(state);
+}
+BENCHMARK(ActivityFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One wheel step of 40 points in the middle of the list, to the new frame's pixels. Steps go
+// down and back up, so every one moves the list.
+void ActivityScrollStep(benchmark::State& state) {
+  ActivityApp app(static_cast<int>(state.range(0)));
+  FrameRenderer renderer;
+  ui::Runtime& runtime = app.host->runtime();
+  const ui::Point list{195, 400};
+  runtime.scrollWheel(list, 0, 2000);
+  int step = 0;
+  SlowestFrame slowest;
+  for (auto _ : state) {
+    slowest.start();
+    runtime.scrollWheel(list, 0, (step++ / 20) % 2 == 0 ? 40 : -40);
+    benchmark::DoNotOptimize(renderer.drawFrame(*app.host));
+    slowest.stop();
+  }
+  slowest.report(state);
+}
+BENCHMARK(ActivityScrollStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A fling: every step moves the list by more than a window, onto rows that were not built (and,
+// on the first way down, never laid out), so each frame needs a second layout pass. From the end
+// of the list it starts again at the top.
+void ActivityFling(benchmark::State& state) {
+  ActivityApp app(static_cast<int>(state.range(0)));
+  FrameRenderer renderer;
+  ui::Runtime& runtime = app.host->runtime();
+  const ui::Point list{195, 400};
+  SlowestFrame slowest;
+  for (auto _ : state) {
+    const ui::ScrollElement* scroll =
+        ui::ScrollElement::innermostAt(*runtime.layers().front().root, list);
+    const bool atEnd = scroll == nullptr || !scroll->canScroll({0, -1});
+    slowest.start();
+    runtime.scrollWheel(list, 0, atEnd ? -1e9 : 1200);
+    benchmark::DoNotOptimize(renderer.drawFrame(*app.host));
+    slowest.stop();
+  }
+  slowest.report(state);
+}
+BENCHMARK(ActivityFling)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,52 @@
+#include "screens/card/card_screen.h"
+
+#include "design/app_card.h"
+#include "design/field.h"
+#include "design/form_header.h"
+#include "design/metric.h"
+#include "design/primary_button.h"
+#include "design/screen.h"
+#include "design/screen_title.h"
+#include "legal/legal_inline_notice.h"
+#include "legal/review_notice.h"
+#include "screens/card/orvix_visa_card.h"
+
+namespace orvix {
+
+ui::View CardScreen::body() const {
+  const auto joinWaitlist = [notice = notice, tracker = tracker, wallet = walletAddress] {
+    tracker->trackMobile(wallet, "card_opened", std::nullopt, std::nullopt, "waitlist_submit");
+    notice.set(reviewNotice("Review card waitlist", "card",
+                            "This iOS build captures the card waitlist form. Card issue remains "
+                            "blocked until issuer/programme terms, KYC, supported territories and "
+                            "fees are approved."));
+  };
+
+  return screen(ui::VStack(
+                    ui::HorizontalAlignment::leading, 14,
+                    {
+                        ScreenTitle{"Card", "Reserve ORVIX Visa access.", p},
+                        OrvixVisaCard{p},
+                        AppCard{p, ui::HStack({
+                                       Metric{"Card type", "Virtual", p},
+                                       Metric{"Spend", "Wallet", p},
+                                       Metric{"Status", "Beta", p},
+                                   })},
+                        AppCard::holding(
+                            p,
+                            {
+                                FormHeader{"Join waitlist", "We will use this for card updates.",
+                                           "creditcard.fill", p},
+                                LegalInlineNotice{"card", p},
+                                Field{"Name", name.binding(), p, InputKind::text},
+                                Field{"Email", email.binding(), p, InputKind::email},
+                                Field{"Phone", phone.binding(), p, InputKind::phone},
+                                PrimaryButton{"Join waitlist", "creditcard.fill", p, joinWaitlist},
+                            }),
+                    }))
+      .onAppear([tracker = tracker, wallet = walletAddress] {
+        tracker->trackMobile(wallet, "card_opened", std::nullopt, std::nullopt, "screen");
+      });
+}
+
+}  // namespace orvix
