@@ -35,7 +35,12 @@ ScreenHarness::ScreenHarness(ScreenHarnessOptions options)
       owned((server.reply("POST", "/api/mobile/track", 204, ""),
              options.serve ? options.serve(server) : void(),
              launch(options, preferences, services))),
-      driver(*owned) {}
+      driver(*owned) {
+  // Events of the first appearance reach the server before anything a test does next, so tests
+  // may expect them first: each event travels on its own and two in flight may arrive in either
+  // order.
+  EXPECT_TRUE(services.tracker->waitUntilSent(std::chrono::seconds(10))) << "opening events";
+}
 
 std::vector<nlohmann::json> ScreenHarness::postedEvents(std::chrono::milliseconds limit) {
   EXPECT_TRUE(services.tracker->waitUntilSent(limit)) << "events still in flight";
