@@ -14,9 +14,12 @@ namespace {
 // between safe neighbours from 16 bytes on.
 constexpr SegmentLengths small{.preferredLength = 8, .longestRun = 16};
 
-std::string repeated(std::string_view part, int times) {
-  std::string text;
+// `part` `times` times, between `before` and `after`.
+std::string repeated(std::string_view part, int times, std::string_view before = {},
+                     std::string_view after = {}) {
+  std::string text(before);
   for (int i = 0; i < times; ++i) text += part;
+  text += after;
   return text;
 }
 
@@ -36,8 +39,8 @@ TEST(LineSegmentationTest, CutsBeforeSpacesAndInLongRunsBetweenSafeNeighbours) {
       {"flags pair up from the start of their run: never cut",
        repeated("\U0001F1FF\U0001F1E6", 10),
        {80}},
-      {"marks stay with their letter", "a" + repeated("\u0301", 20), {41}},
-      {"a joined sequence is never cut", repeated("\U0001F468\u200D", 5) + "\U0001F467", {39}},
+      {"marks stay with their letter", repeated("\u0301", 20, "a"), {41}},
+      {"a joined sequence is never cut", repeated("\U0001F468\u200D", 5, "", "\U0001F467"), {39}},
       {"no cut beside a byte that is not UTF-8", repeated("\xff ", 12), {24}},
       {"CR LF stays together", repeated("\r\n", 12), {24}},
   };
