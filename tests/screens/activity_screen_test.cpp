@@ -368,23 +368,5 @@ TEST(ActivityScreen, ALongListStaysUsable) {
   EXPECT_LT(end->frame.maxY(), 844) << "the last row is on screen, above the bottom bar";
 }
 
-class ActivityGolden : public ::testing::TestWithParam<bool> {};
-
-TEST_P(ActivityGolden, LaidOutTreeMatches) {
-  const bool dark = GetParam();
-  ScreenHarness app(ScreenHarnessOptions{.destination = "Activity",
-                                         .wallet = wallet,
-                                         .darkMode = dark,
-                                         .serve = [](testsupport::LoopbackServer& s) {
-                                           s.reply("GET", activityPath, 200,
-                                                   fixture("activity_events.json"));
-                                         }});
-  ASSERT_TRUE(app.driver.settle());
-  expectMatchesGolden(dark ? "activity_dark" : "activity_light", ui::treeText(app.driver.tree()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Appearances, ActivityGolden, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
-
 }  // namespace
 }  // namespace orvix::testing

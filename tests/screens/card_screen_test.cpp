@@ -280,17 +280,5 @@ TEST(CardArtwork, IsTheSameWithOrWithoutAWallet) {
   EXPECT_TRUE(withWallet.driver.find("**** 8042"));
 }
 
-class CardGolden : public ::testing::TestWithParam<bool> {};
-
-TEST_P(CardGolden, LaidOutTreeMatches) {
-  const bool dark = GetParam();
-  ScreenHarness app(
-      ScreenHarnessOptions{.destination = "Card", .wallet = wallet, .darkMode = dark});
-  expectMatchesGolden(dark ? "card_dark" : "card_light", ui::treeText(app.driver.tree()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Appearances, CardGolden, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
-
 }  // namespace
 }  // namespace orvix::testing

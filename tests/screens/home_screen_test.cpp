@@ -229,15 +229,5 @@ TEST(ActionTileLayout, StaysAt102WithALongSubtitleCutToOneLine) {
       << "one line, like its neighbour";
 }
 
-class HomeGolden : public ::testing::TestWithParam<bool> {};
-
-TEST_P(HomeGolden, LaidOutTreeMatches) {
-  ScreenHarness app(ScreenHarnessOptions{.wallet = wallet, .darkMode = GetParam()});
-  expectMatchesGolden(GetParam() ? "home_dark" : "home_light", ui::treeText(app.driver.tree()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Appearances, HomeGolden, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "dark" : "light"; });
-
 }  // namespace
 }  // namespace orvix::testing

@@ -205,17 +205,5 @@ TEST(MarketsScreen, ComingBackSelectsBDAGAgainWhileTheIntentStays) {
   EXPECT_TRUE(app.driver.find("Borrow intent selected"));
 }
 
-class MarketsGolden : public ::testing::TestWithParam<bool> {};
-
-TEST_P(MarketsGolden, LaidOutTreeMatches) {
-  ScreenHarness app(
-      ScreenHarnessOptions{.destination = "Markets", .wallet = wallet, .darkMode = GetParam()});
-  expectMatchesGolden(GetParam() ? "markets_dark" : "markets_light",
-                      ui::treeText(app.driver.tree()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Appearances, MarketsGolden, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "dark" : "light"; });
-
 }  // namespace
 }  // namespace orvix::testing

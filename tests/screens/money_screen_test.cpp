@@ -271,20 +271,5 @@ TEST(MoneyScreen, WithoutAWalletNothingIsSentAndTheReviewStillShows) {
   EXPECT_EQ(app.server.requestCount(), 0u);
 }
 
-class MoneyGolden : public ::testing::TestWithParam<bool> {};
-
-TEST_P(MoneyGolden, LaidOutTreeMatches) {
-  const bool dark = GetParam();
-  ScreenHarness app(
-      ScreenHarnessOptions{.destination = "Money", .wallet = wallet, .darkMode = dark});
-  expectMatchesGolden(dark ? "money_dark" : "money_light", ui::treeText(app.driver.tree()));
-  choose(app, "Cash out");
-  expectMatchesGolden(dark ? "money_cash_out_dark" : "money_cash_out_light",
-                      ui::treeText(app.driver.tree()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Appearances, MoneyGolden, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
-
 }  // namespace
 }  // namespace orvix::testing

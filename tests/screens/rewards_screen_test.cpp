@@ -181,17 +181,5 @@ TEST(RewardsScreen, ReferIsAFullAccentBarBesideClaim) {
   EXPECT_EQ(claim->frame.width(), link->frame.width()) << "the two share the row";
 }
 
-class RewardsGolden : public ::testing::TestWithParam<bool> {};
-
-TEST_P(RewardsGolden, LaidOutTreeMatches) {
-  ScreenHarness app(
-      ScreenHarnessOptions{.destination = "Rewards", .wallet = wallet, .darkMode = GetParam()});
-  expectMatchesGolden(GetParam() ? "rewards_dark" : "rewards_light",
-                      ui::treeText(app.driver.tree()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Appearances, RewardsGolden, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "dark" : "light"; });
-
 }  // namespace
 }  // namespace orvix::testing

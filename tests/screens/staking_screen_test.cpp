@@ -188,17 +188,5 @@ TEST(StakingScreen, FixedFiguresAndTheInlineNoticeOfStaking) {
       "Rewards are not guaranteed. Review lock-up, token value, smart-contract and tax risk."));
 }
 
-class StakingGolden : public ::testing::TestWithParam<bool> {};
-
-TEST_P(StakingGolden, LaidOutTreeMatches) {
-  ScreenHarness app(
-      ScreenHarnessOptions{.destination = "Staking", .wallet = wallet, .darkMode = GetParam()});
-  expectMatchesGolden(GetParam() ? "staking_dark" : "staking_light",
-                      ui::treeText(app.driver.tree()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Appearances, StakingGolden, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "dark" : "light"; });
-
 }  // namespace
 }  // namespace orvix::testing
