@@ -8,7 +8,7 @@
 #include "ui/runtime/binding.h"
 #include "ui/runtime/state.h"
 #include "ui/text/text_layout.h"
-#include "ui/view/environment.h"
+#include "ui/layout/environment.h"
 #include "ui/view/view.h"
 #include "ui/views/controls.h"
 #include "ui/views/environment_reader.h"

@@ -1,9 +1,9 @@
 #include "ui/controls/button_element.h"
 
 #include "ui/runtime/build_context.h"
-#include "ui/runtime/painter.h"
+#include "ui/render/painter.h"
 #include "ui/runtime/runtime.h"
-#include "ui/runtime/tree_writer.h"
+#include "ui/layout/tree_writer.h"
 #include "ui/views/controls.h"
 #include "ui/views/text.h"
 

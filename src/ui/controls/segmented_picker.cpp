@@ -1,7 +1,7 @@
 #include "ui/controls/button_element.h"
 #include "ui/runtime/build_context.h"
 #include "ui/runtime/runtime.h"
-#include "ui/runtime/tree_writer.h"
+#include "ui/layout/tree_writer.h"
 #include "ui/views/controls.h"
 #include "ui/views/shapes.h"
 #include "ui/views/stacks.h"

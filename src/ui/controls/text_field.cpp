@@ -5,10 +5,10 @@
 #include "ui/core/system_metrics.h"
 #include "ui/layout/element.h"
 #include "ui/runtime/build_context.h"
-#include "ui/runtime/painter.h"
+#include "ui/render/painter.h"
 #include "ui/runtime/runtime.h"
 #include "ui/runtime/text_input_target.h"
-#include "ui/runtime/tree_writer.h"
+#include "ui/layout/tree_writer.h"
 #include "ui/views/controls.h"
 
 namespace ui {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ui/core/geometry.h"
-#include "ui/view/environment.h"
-#include "ui/view/identity.h"
+#include "ui/layout/environment.h"
+#include "ui/layout/identity.h"
 
 namespace ui {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "ui/runtime/build_context.h"
-#include "ui/runtime/painter.h"
+#include "ui/render/painter.h"
 #include "ui/runtime/runtime.h"
-#include "ui/runtime/tree_writer.h"
+#include "ui/layout/tree_writer.h"
 
 namespace ui {
 

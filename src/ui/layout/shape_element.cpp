@@ -1,8 +1,8 @@
 #include "ui/layout/shape_element.h"
 
 #include "ui/runtime/build_context.h"
-#include "ui/runtime/painter.h"
-#include "ui/runtime/tree_writer.h"
+#include "ui/render/painter.h"
+#include "ui/layout/tree_writer.h"
 #include "ui/views/shapes.h"
 
 namespace ui {

@@ -5,8 +5,8 @@
 
 #include "ui/icon/system_icons.h"
 #include "ui/runtime/build_context.h"
-#include "ui/runtime/painter.h"
-#include "ui/runtime/tree_writer.h"
+#include "ui/render/painter.h"
+#include "ui/layout/tree_writer.h"
 #include "ui/views/stacks.h"
 #include "ui/views/text.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "ui/view/environment.h"
-#include "ui/view/identity.h"
+#include "ui/layout/environment.h"
+#include "ui/layout/identity.h"
 #include "ui/view/view.h"
 
 namespace ui {

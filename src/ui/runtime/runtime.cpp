@@ -6,7 +6,7 @@
 #include "ui/core/system_metrics.h"
 #include "ui/layout/scroll_element.h"
 #include "ui/runtime/build_context.h"
-#include "ui/runtime/painter.h"
+#include "ui/render/painter.h"
 #include "ui/runtime/system_chrome.h"
 #include "ui/runtime/text_input_target.h"
 

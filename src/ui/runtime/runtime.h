@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "ui/core/geometry.h"
-#include "ui/host/host_services.h"
+#include "ui/runtime/host_services.h"
 #include "ui/layout/element.h"
 #include "ui/render/display_list.h"
 #include "ui/runtime/input.h"
 #include "ui/runtime/state.h"
-#include "ui/runtime/tree_writer.h"
+#include "ui/layout/tree_writer.h"
 #include "ui/view/view.h"
 
 namespace ui {

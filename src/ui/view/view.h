@@ -13,8 +13,8 @@
 #include "ui/core/geometry.h"
 #include "ui/layout/element.h"
 #include "ui/runtime/binding.h"
-#include "ui/view/environment.h"
-#include "ui/view/identity.h"
+#include "ui/layout/environment.h"
+#include "ui/layout/identity.h"
 
 namespace ui {
 
