@@ -1,7 +1,6 @@
 #include "ui/controls/button_element.h"
-#include "ui/runtime/build_context.h"
-#include "ui/runtime/runtime.h"
 #include "ui/layout/tree_writer.h"
+#include "ui/view/build_context.h"
 #include "ui/views/controls.h"
 #include "ui/views/shapes.h"
 #include "ui/views/stacks.h"
@@ -40,8 +39,9 @@ class SegmentNode final : public ViewNode {
       : label_(std::move(label)), selected_(selected), action_(std::move(action)) {}
   ElementPtr build(BuildContext& context) const override {
     BuildContext inner = context.withId(context.id.child("label"));
-    auto element = std::make_unique<ButtonElement>(context.id, context.environment, context.runtime,
+    auto element = std::make_unique<ButtonElement>(context.id, context.environment, context.scope,
                                                    label_.build(inner), action_, "segment");
+    context.scope.registerInteractive(element.get());
     element->setSelected(selected_);
     return element;
   }

@@ -4,11 +4,11 @@
 #include "ui/controls/text_editing.h"
 #include "ui/core/system_metrics.h"
 #include "ui/layout/element.h"
-#include "ui/runtime/build_context.h"
-#include "ui/render/painter.h"
-#include "ui/runtime/runtime.h"
-#include "ui/runtime/text_input_target.h"
+#include "ui/layout/element_host.h"
+#include "ui/layout/text_input_target.h"
 #include "ui/layout/tree_writer.h"
+#include "ui/render/painter.h"
+#include "ui/view/build_context.h"
 #include "ui/views/controls.h"
 
 namespace ui {
@@ -45,15 +45,16 @@ const char* keyboardName(KeyboardType keyboard) {
 
 class TextFieldElement final : public Element, public TextInputTarget {
  public:
-  TextFieldElement(Identity id, EnvironmentPtr environment, Runtime& runtime, std::string prompt,
-                   Binding<std::string> text)
+  // `state` outlives the element (it is kept under the field's identity); `host` gives focus,
+  // the clipboard and redraws.
+  TextFieldElement(Identity id, EnvironmentPtr environment, ElementHost& host, FieldState& state,
+                   std::string prompt, Binding<std::string> text)
       : Element(id, std::move(environment)),
-        runtime_(runtime),
+        host_(host),
         prompt_(std::move(prompt)),
         binding_(std::move(text)),
         value_(binding_.get()),
-        state_(runtime.elementState<FieldState>(id)) {
-    runtime_.registerInteractive(this);
+        state_(state) {
     layOut();
     // The value may have changed from outside (a preset chip): keep the caret on a boundary.
     if (!state_.selectionInitialised) {
@@ -68,10 +69,10 @@ class TextFieldElement final : public Element, public TextInputTarget {
   Element* hitTest(Point point) override { return frame().contains(point) ? this : nullptr; }
 
   void activate(Point point) override {
-    runtime_.focus(id(), environment().keyboard);
+    host_.focus(id(), environment().keyboard);
     const size_t at = valueIndex(shownLine().caretStopAt(point.x - frame().x() + state_.scroll));
     state_.selection = {at, at};
-    runtime_.invalidate();
+    host_.invalidate();
   }
 
   void key(Key key, KeyModifiers modifiers) override {
@@ -104,17 +105,17 @@ class TextFieldElement final : public Element, public TextInputTarget {
       case Key::copy:
       case Key::cut:
         if (!selection.empty()) {
-          runtime_.services().setClipboardText(
+          host_.setClipboardText(
               text.substr(selection.start(), selection.end() - selection.start()));
           if (key == Key::cut) replaceSelection(text, selection, {});
         }
         break;
       case Key::paste:
-        replaceSelection(text, selection, runtime_.services().clipboardText());
+        replaceSelection(text, selection, host_.clipboardText());
         break;
       case Key::enter:
       case Key::escape:
-        runtime_.clearFocus();
+        host_.clearFocus();
         break;
       case Key::tab:
         break;
@@ -131,13 +132,13 @@ class TextFieldElement final : public Element, public TextInputTarget {
 
   void compose(const std::string& text, int) override {
     state_.composition = text;
-    runtime_.invalidate();
+    host_.invalidate();
   }
 
   void paint(Painter& painter) const override {
     if (!painter.isVisible(frame())) return;
     const Environment& e = environment();
-    const bool focused = runtime_.isFocused(id());
+    const bool focused = host_.isFocused(id());
     const TextLine& shown = shownLine();
     painter.pushClip(frame().insetBy(-1, 0));
     if (shown.text().empty()) {
@@ -194,7 +195,7 @@ class TextFieldElement final : public Element, public TextInputTarget {
     node.keyboard = keyboardName(environment().keyboard);
     node.font = environment().font;
     node.color = environment().resolvedForeground();
-    node.focused = runtime_.isFocused(id());
+    node.focused = host_.isFocused(id());
     node.privacySensitive = environment().privacySensitive;
     writer.add(std::move(node));
   }
@@ -282,10 +283,10 @@ class TextFieldElement final : public Element, public TextInputTarget {
       binding_.set(std::move(text));
       layOut();
     }
-    runtime_.invalidate();
+    host_.invalidate();
   }
 
-  Runtime& runtime_;
+  ElementHost& host_;
   std::string prompt_;
   Binding<std::string> binding_;
   std::string value_;
@@ -297,8 +298,11 @@ class TextFieldNode final : public ViewNode {
   TextFieldNode(std::string prompt, Binding<std::string> text)
       : prompt_(std::move(prompt)), text_(std::move(text)) {}
   ElementPtr build(BuildContext& context) const override {
-    return std::make_unique<TextFieldElement>(context.id, context.environment, context.runtime,
-                                              prompt_, text_);
+    FieldState& state = context.scope.elementState<FieldState>(context.id);
+    auto element = std::make_unique<TextFieldElement>(context.id, context.environment,
+                                                      context.scope, state, prompt_, text_);
+    context.scope.registerInteractive(element.get());
+    return element;
   }
 
  private:

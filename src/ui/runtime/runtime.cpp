@@ -4,19 +4,13 @@
 #include <cmath>
 
 #include "ui/core/system_metrics.h"
-#include "ui/layout/scroll_element.h"
-#include "ui/runtime/build_context.h"
+#include "ui/layout/scrollable.h"
+#include "ui/layout/text_input_target.h"
 #include "ui/render/painter.h"
 #include "ui/runtime/system_chrome.h"
-#include "ui/runtime/text_input_target.h"
+#include "ui/view/build_context.h"
 
 namespace ui {
-namespace {
-
-thread_local Runtime* buildingRuntime = nullptr;
-
-}  // namespace
-
 struct Runtime::PointerSession {
   enum class Mode { undecided, scroll, sheetDrag, outside };
   Point start;
@@ -25,21 +19,6 @@ struct Runtime::PointerSession {
   std::optional<Identity> scrollView;
   Layer::Kind layer = Layer::Kind::content;
 };
-
-Runtime* currentRuntime() {
-  return buildingRuntime;
-}
-
-namespace detail {
-
-std::shared_ptr<StateSlotBase> resolveStateSlot(
-    const void* member, std::type_index type,
-    const std::function<std::shared_ptr<StateSlotBase>()>& make) {
-  if (Runtime* runtime = currentRuntime()) return runtime->stateSlot(member, type, make);
-  return make();
-}
-
-}  // namespace detail
 
 Runtime::Runtime(View root, HostServices& services)
     : root_(std::move(root)),
@@ -66,6 +45,10 @@ Runtime::Scope& Runtime::scope(Identity id) {
   Scope& s = scopes_[id];
   s.visited = true;
   return s;
+}
+
+std::any& Runtime::elementSlot(Identity id, std::type_index type) {
+  return scope(id).internals[type];
 }
 
 void Runtime::enterComposite(Identity id, const void* base, size_t size) {
@@ -167,12 +150,13 @@ bool Runtime::update() {
   for (int pass = 0; pass < 8 && dirty_; ++pass) {
     dirty_ = false;
     building_ = true;
-    buildingRuntime = this;
-    buildLayers();
     std::vector<std::function<void()>> effects;
-    finishVisits(effects);
-    layoutLayers();
-    buildingRuntime = nullptr;
+    {
+      const ActiveBuildScope active(*this);
+      buildLayers();
+      finishVisits(effects);
+      layoutLayers();
+    }
     building_ = false;
     ++buildCount_;
     for (auto& effect : effects) effect();
@@ -395,10 +379,10 @@ Layer* Runtime::topLayer() {
   return layers_.empty() ? nullptr : &layers_.back();
 }
 
-ScrollElement* Runtime::scrollViewAt(Point point) {
+Element* Runtime::scrollViewAt(Point point) {
   Layer* layer = topLayer();
   if (layer == nullptr) return nullptr;
-  return ScrollElement::innermostAt(*layer->root, point);
+  return innermostScrollableAt(*layer->root, point);
 }
 
 void Runtime::pointerDown(Point point) {
@@ -412,7 +396,7 @@ void Runtime::pointerDown(Point point) {
     pointer_->mode = PointerSession::Mode::outside;
     return;
   }
-  if (ScrollElement* scroll = scrollViewAt(point)) pointer_->scrollView = scroll->id();
+  if (Element* scroll = scrollViewAt(point)) pointer_->scrollView = scroll->id();
   if (Element* hit = layer->root->hitTest(point)) {
     pressed_ = hit->id();
     invalidate();
@@ -428,9 +412,9 @@ void Runtime::pointerMoved(Point point) {
       std::hypot(total.x, total.y) > metrics::dragSlop) {
     // Decide once what this drag moves: a scroll view that can move that way, else the sheet.
     const bool vertical = std::abs(total.y) >= std::abs(total.x);
-    ScrollElement* scroll = pointer_->scrollView
-                                ? ScrollElement::find(*topLayer()->root, *pointer_->scrollView)
-                                : nullptr;
+    Element* element =
+        pointer_->scrollView ? findScrollable(*topLayer()->root, *pointer_->scrollView) : nullptr;
+    Scrollable* scroll = element != nullptr ? element->scrollable() : nullptr;
     if (scroll != nullptr && scroll->canScroll(total)) {
       pointer_->mode = PointerSession::Mode::scroll;
     } else if (pointer_->layer == Layer::Kind::sheet && vertical) {
@@ -445,8 +429,13 @@ void Runtime::pointerMoved(Point point) {
     }
   }
   if (pointer_->mode == PointerSession::Mode::scroll) {
-    auto& offset = elementState<ScrollOffset>(*pointer_->scrollView);
-    offset.value = offset.value - delta;
+    // The drag keeps moving the scroll view it started on, whichever layer it is in now.
+    for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
+      if (Element* scroll = findScrollable(*layer->root, *pointer_->scrollView)) {
+        scroll->scrollable()->scrollBy(Point{} - delta);
+        break;
+      }
+    }
     invalidate();
   } else if (pointer_->mode == PointerSession::Mode::sheetDrag) {
     const Layer* layer = topLayer();
@@ -520,10 +509,9 @@ void Runtime::pointerUp(Point point) {
 
 void Runtime::scrollWheel(Point point, double dx, double dy) {
   update();
-  ScrollElement* scroll = scrollViewAt(point);
+  Element* scroll = scrollViewAt(point);
   if (scroll == nullptr) return;
-  auto& offset = elementState<ScrollOffset>(scroll->id());
-  offset.value = offset.value + Point{dx, dy};
+  scroll->scrollable()->scrollBy({dx, dy});
   invalidate();
 }
 
@@ -575,11 +563,10 @@ bool Runtime::scrollIntoView(Rect rect) {
   Layer* layer = topLayer();
   if (layer == nullptr) return false;
   bool changed = false;
-  ScrollElement::forEachContaining(*layer->root, rect, [&](ScrollElement& scroll) {
+  forEachScrollableContaining(*layer->root, rect, [&](Element&, Scrollable& scroll) {
     const Point delta = scroll.deltaToReveal(rect);
     if (delta.x == 0 && delta.y == 0) return;
-    auto& offset = elementState<ScrollOffset>(scroll.id());
-    offset.value = offset.value + delta;
+    scroll.scrollBy(delta);
     changed = true;
   });
   if (changed) {
