@@ -1,5 +1,5 @@
 #include "ui/controls/button_element.h"
-#include "ui/layout/tree_writer.h"
+#include "ui/controls/picker_element.h"
 #include "ui/view/build_context.h"
 #include "ui/views/controls.h"
 #include "ui/views/shapes.h"
@@ -19,19 +19,6 @@ PickerColors pickerColors(ColorScheme scheme) {
   if (scheme == ColorScheme::dark) return {{0.46, 0.46, 0.50, 0.24}, {0.39, 0.39, 0.40, 1}};
   return {{0.46, 0.46, 0.50, 0.12}, Color::white()};
 }
-
-class PickerElement final : public PassThroughElement {
- public:
-  using PassThroughElement::PassThroughElement;
-  void describe(TreeWriter& writer) const override {
-    TreeNode node;
-    node.kind = "picker";
-    node.frame = frame();
-    node.privacySensitive = environment().privacySensitive;
-    writer.add(std::move(node));
-    PassThroughElement::describe(writer);
-  }
-};
 
 class SegmentNode final : public ViewNode {
  public:

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <algorithm>
-#include <numeric>
+#include <optional>
 #include <vector>
 
 #include "ui/core/geometry.h"
@@ -20,68 +19,16 @@ struct GridItem {
 class GridElement final : public Element {
  public:
   GridElement(Identity id, EnvironmentPtr environment, std::vector<GridItem> columns,
-              double rowSpacing, double columnSpacing, std::vector<ElementPtr> cells)
-      : Element(id, std::move(environment)),
-        columns_(std::move(columns)),
-        rowSpacing_(rowSpacing),
-        columnSpacing_(columnSpacing) {
-    for (auto& cell : cells) addChild(std::move(cell));
-  }
+              double rowSpacing, double columnSpacing, std::vector<ElementPtr> cells);
   std::string debugName() const override { return "LazyVGrid"; }
 
  protected:
-  Size measure(Proposal proposal) override {
-    const std::vector<double> widths = columnWidths(proposal.width);
-    const std::vector<double> heights = rowHeights(widths);
-    double height = std::accumulate(heights.begin(), heights.end(), 0.0);
-    if (!heights.empty()) height += rowSpacing_ * static_cast<double>(heights.size() - 1);
-    double width = std::accumulate(widths.begin(), widths.end(), 0.0);
-    width += columnSpacing_ * static_cast<double>(widths.size() - 1);
-    return {width, height};
-  }
-
-  void placeChildren(const Rect& frame, Proposal proposal) override {
-    const std::vector<double> widths = columnWidths(proposal.width);
-    const std::vector<double> heights = rowHeights(widths);
-    double y = frame.y();
-    for (size_t row = 0; row < heights.size(); ++row) {
-      double x = frame.x();
-      for (size_t column = 0; column < widths.size(); ++column) {
-        const size_t index = row * widths.size() + column;
-        if (index >= children_.size()) break;
-        Element& cell = *children_[index];
-        const Proposal offered{widths[column], std::nullopt};
-        const Point at = aligned(Alignment::center(), {widths[column], heights[row]},
-                                 cell.sizeThatFits(offered));
-        cell.place({x + at.x, y + at.y}, offered);
-        x += widths[column] + columnSpacing_;
-      }
-      y += heights[row] + rowSpacing_;
-    }
-  }
+  Size measure(Proposal proposal) override;
+  void placeChildren(const Rect& frame, Proposal proposal) override;
 
  private:
-  std::vector<double> columnWidths(std::optional<double> width) const {
-    const double count = static_cast<double>(columns_.size());
-    const double available = width ? std::max(0.0, *width - columnSpacing_ * (count - 1)) : 0.0;
-    std::vector<double> widths;
-    for (const GridItem& column : columns_) {
-      const double share = width ? available / count : column.minimum;
-      widths.push_back(std::clamp(share, column.minimum, std::max(column.minimum, column.maximum)));
-    }
-    return widths;
-  }
-
-  std::vector<double> rowHeights(const std::vector<double>& widths) {
-    std::vector<double> heights;
-    for (size_t index = 0; index < children_.size(); ++index) {
-      const size_t column = index % widths.size();
-      if (column == 0) heights.push_back(0);
-      const Size size = children_[index]->sizeThatFits({widths[column], std::nullopt});
-      heights.back() = std::max(heights.back(), size.height);
-    }
-    return heights;
-  }
+  std::vector<double> columnWidths(std::optional<double> width) const;
+  std::vector<double> rowHeights(const std::vector<double>& widths);
 
   std::vector<GridItem> columns_;
   double rowSpacing_;
