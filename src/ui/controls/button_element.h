@@ -4,16 +4,15 @@
 #include <string>
 
 #include "ui/layout/effect_elements.h"
-#include "ui/runtime/build_context.h"
+#include "ui/layout/element_host.h"
 
 namespace ui {
 
-class Runtime;
-
-// The element behind Button, Link, ShareLink and picker segments: a pressable label.
+// The element behind Button, Link, ShareLink and picker segments: a pressable label. `host` says
+// whether it is pressed; whoever builds it registers it as interactive.
 class ButtonElement : public PassThroughElement {
  public:
-  ButtonElement(Identity id, EnvironmentPtr environment, Runtime& runtime, ElementPtr label,
+  ButtonElement(Identity id, EnvironmentPtr environment, ElementHost& host, ElementPtr label,
                 std::function<void()> action, std::string kind);
 
   bool interactive() const override { return true; }
@@ -26,15 +25,11 @@ class ButtonElement : public PassThroughElement {
   void setSelected(bool selected) { selected_ = selected; }
 
  private:
-  Runtime& runtime_;
+  ElementHost& host_;
   std::function<void()> action_;
   std::string kind_;
   std::optional<std::string> url_;
   std::optional<bool> selected_;
 };
-
-// Builds a label under a button's environment: the automatic style tints a label that has no
-// colour of its own.
-BuildContext buttonLabelContext(const BuildContext& context);
 
 }  // namespace ui

@@ -1,7 +1,6 @@
 #include "ui/controls/button_element.h"
-#include "ui/runtime/build_context.h"
-#include "ui/runtime/runtime.h"
-#include "ui/runtime/tree_writer.h"
+#include "ui/controls/picker_element.h"
+#include "ui/view/build_context.h"
 #include "ui/views/controls.h"
 #include "ui/views/shapes.h"
 #include "ui/views/stacks.h"
@@ -21,27 +20,15 @@ PickerColors pickerColors(ColorScheme scheme) {
   return {{0.46, 0.46, 0.50, 0.12}, Color::white()};
 }
 
-class PickerElement final : public PassThroughElement {
- public:
-  using PassThroughElement::PassThroughElement;
-  void describe(TreeWriter& writer) const override {
-    TreeNode node;
-    node.kind = "picker";
-    node.frame = frame();
-    node.privacySensitive = environment().privacySensitive;
-    writer.add(std::move(node));
-    PassThroughElement::describe(writer);
-  }
-};
-
 class SegmentNode final : public ViewNode {
  public:
   SegmentNode(View label, bool selected, std::function<void()> action)
       : label_(std::move(label)), selected_(selected), action_(std::move(action)) {}
   ElementPtr build(BuildContext& context) const override {
     BuildContext inner = context.withId(context.id.child("label"));
-    auto element = std::make_unique<ButtonElement>(context.id, context.environment, context.runtime,
+    auto element = std::make_unique<ButtonElement>(context.id, context.environment, context.scope,
                                                    label_.build(inner), action_, "segment");
+    context.scope.registerInteractive(element.get());
     element->setSelected(selected_);
     return element;
   }

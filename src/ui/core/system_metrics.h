@@ -8,6 +8,11 @@
 // platform. Everything here is the toolkit's; nothing belongs to the app that uses it.
 namespace ui::metrics {
 
+// --- Stacks ------------------------------------------------------------------------------------
+
+// The standard spacing between two views in a stack (none next to a Spacer).
+inline constexpr double standardSpacing = 8;
+
 // --- Sheets ------------------------------------------------------------------------------------
 
 // A sheet rounds its top corners only, continuously, as the platform's sheets do.

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ui/host/host_services.h"
+#include "ui/runtime/host_services.h"
 #include "ui/render/display_list.h"
 #include "ui/runtime/runtime.h"
 

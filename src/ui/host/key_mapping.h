@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/runtime/input.h"
+#include "ui/layout/input.h"
 
 namespace ui {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/render/cairo_handles.h"
+#include "ui/core/cairo_handles.h"
 #include "ui/render/renderer.h"
 
 namespace ui {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/host/host_services.h"
+#include "ui/runtime/host_services.h"
 
 namespace ui {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/render/cairo_handles.h"
+#include "ui/core/cairo_handles.h"
 
 typedef struct _RsvgHandle RsvgHandle;
 

@@ -3,7 +3,7 @@
 
 #include "ui/icon/icon_mask_cache.h"
 #include "ui/icon/system_icons.h"
-#include "ui/render/pixel_grid.h"
+#include "ui/core/pixel_grid.h"
 
 namespace ui {
 

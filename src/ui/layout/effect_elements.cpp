@@ -1,7 +1,7 @@
 #include "ui/layout/effect_elements.h"
 
-#include "ui/runtime/painter.h"
-#include "ui/runtime/tree_writer.h"
+#include "ui/render/painter.h"
+#include "ui/layout/tree_writer.h"
 
 namespace ui {
 

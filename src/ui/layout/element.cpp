@@ -1,8 +1,8 @@
 #include "ui/layout/element.h"
 
 #include "ui/layout/layout_promise.h"
-#include "ui/runtime/painter.h"
-#include "ui/runtime/tree_writer.h"
+#include "ui/render/painter.h"
+#include "ui/layout/tree_writer.h"
 
 namespace ui {
 

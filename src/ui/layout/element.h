@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "ui/core/geometry.h"
-#include "ui/view/environment.h"
-#include "ui/view/identity.h"
+#include "ui/layout/environment.h"
+#include "ui/layout/identity.h"
 
 namespace ui {
 
 class Element;
 class Painter;
 class TreeWriter;
-class Runtime;
+class Scrollable;
 struct PointerEvent;
 using ElementPtr = std::unique_ptr<Element>;
 
@@ -54,6 +54,9 @@ class Element {
   virtual bool interactive() const { return false; }
   // A tap released inside an interactive element (point in window points).
   virtual void activate(Point point) { (void)point; }
+
+  // The element's scrolling, when its content moves under drags and wheels (see scrollable.h).
+  virtual Scrollable* scrollable() { return nullptr; }
 
   // Spacers stretch along a stack's main axis only; stacks ask.
   virtual bool isSpacer() const { return false; }

@@ -1,9 +1,29 @@
 #pragma once
 
+#include <optional>
 #include "ui/layout/element.h"
-#include "ui/view/view.h"
+
+#include "ui/core/geometry.h"
 
 namespace ui {
+
+// A fixed frame: the given axes take exactly that length, the others the child's own.
+struct FrameSize {
+  std::optional<double> width;
+  std::optional<double> height;
+  Alignment alignment = Alignment::center();
+};
+
+// A flexible frame: the proposal clamped between min and max per axis (ideal when unspecified).
+struct FrameLimits {
+  std::optional<double> minWidth;
+  std::optional<double> idealWidth;
+  std::optional<double> maxWidth;
+  std::optional<double> minHeight;
+  std::optional<double> idealHeight;
+  std::optional<double> maxHeight;
+  Alignment alignment = Alignment::center();
+};
 
 // `.frame(width:height:alignment:)`: the given axes are exactly that long whatever the child
 // chooses; the child is offered that length and aligned inside.

@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/layout/scroll_element.h"
-#include "ui/runtime/build_context.h"
-#include "ui/runtime/runtime.h"
-#include "ui/views/lazy_stack.h"
-#include "ui/views/stacks.h"
-
 namespace ui {
 namespace {
 
@@ -17,10 +11,6 @@ constexpr size_t firstBuild = 24;
 // Rows are built this many window heights beyond the visible part, so that a scroll by less than
 // that finds its rows ready even when the build could not foresee it.
 constexpr double overscan = 0.25;
-
-double fraction(HorizontalAlignment a) {
-  return a == HorizontalAlignment::leading ? 0 : a == HorizontalAlignment::center ? 0.5 : 1;
-}
 
 // The rows that overlap [top, bottom] (stack coordinates), by the remembered heights.
 RowRange rowsBetween(const LazyStackMemory& memory, size_t count, double spacing, double top,
@@ -46,12 +36,6 @@ RowRange wantedRows(const LazyStackMemory& memory, size_t count, double spacing,
                      top + window * (1 + overscan));
 }
 
-// The current offset of the vertical scroll view around a view, 0 outside one.
-double scrollOffset(Runtime& runtime, const Environment& environment) {
-  if (!environment.verticalScrollView) return 0;
-  return runtime.elementState<ScrollOffset>(*environment.verticalScrollView).value.y;
-}
-
 }  // namespace
 
 void LazyStackMemory::reset(size_t count) {
@@ -75,11 +59,22 @@ double LazyStackMemory::estimate() const {
   return knownCount == 0 ? 0 : knownSum / static_cast<double>(knownCount);
 }
 
-LazyStackElement::LazyStackElement(Identity id, EnvironmentPtr environment, Runtime& runtime,
-                                   double crossAlignment, double spacing, size_t count,
-                                   size_t first, std::vector<ElementPtr> rows)
+RowRange rowsToBuild(const LazyStackMemory& memory, size_t count, double spacing,
+                     double scrollOffset, double windowHeight) {
+  if (!memory.placed || memory.heights.size() != count) return {0, std::min(count, firstBuild)};
+  const double top = memory.visibleTop + (scrollOffset - memory.scrollOffset);
+  return wantedRows(memory, count, spacing, top, windowHeight);
+}
+
+LazyStackElement::LazyStackElement(Identity id, EnvironmentPtr environment, ElementHost& host,
+                                   LazyStackMemory& memory, const ScrollOffset* scrollOffset,
+                                   double windowHeight, double crossAlignment, double spacing,
+                                   size_t count, size_t first, std::vector<ElementPtr> rows)
     : Element(id, std::move(environment)),
-      runtime_(runtime),
+      host_(host),
+      memory_(memory),
+      scrollOffset_(scrollOffset),
+      windowHeight_(windowHeight),
       crossAlignment_(crossAlignment),
       spacing_(spacing),
       count_(count),
@@ -90,7 +85,7 @@ LazyStackElement::LazyStackElement(Identity id, EnvironmentPtr environment, Runt
 Size LazyStackElement::measure(Proposal proposal) {
   // Pass 1: the built rows at this width; every other row as remembered, or as the average.
   // A stack of rows does not stretch, so the proposed height does not matter.
-  const LazyStackMemory& memory = runtime_.elementState<LazyStackMemory>(id());
+  const LazyStackMemory& memory = memory_;
   const bool remembered = memory.heights.size() == count_ && memory.knownCount > 0;
   const Proposal rowProposal{proposal.width, std::nullopt};
   double width = 0;
@@ -113,7 +108,7 @@ Size LazyStackElement::measure(Proposal proposal) {
 }
 
 void LazyStackElement::placeChildren(const Rect& frame, Proposal proposal) {
-  LazyStackMemory& memory = runtime_.elementState<LazyStackMemory>(id());
+  LazyStackMemory& memory = memory_;
   if (memory.heights.size() != count_) memory.reset(count_);
   // Pass 2a: learn the built rows' heights first, so the rows above them stand in with the best
   // estimate there is. Rows are placed with the proposal that measured them.
@@ -139,67 +134,16 @@ void LazyStackElement::placeChildren(const Rect& frame, Proposal proposal) {
   // was known of where it lies) whenever the rows built are not those any later frame would
   // build, so that what a frame shows does not depend on how many frames came before it.
   const bool firstLayout = !memory.placed;
-  const double window = runtime_.windowSize().height;
+  const double window = windowHeight_;
   memory.placed = true;
   memory.visibleTop = -frame.y();
-  memory.scrollOffset = scrollOffset(runtime_, environment());
+  memory.scrollOffset = scrollOffset_ != nullptr ? scrollOffset_->value.y : 0;
   const RowRange built{first_, first_ + sizes.size()};
   const RowRange visible =
       rowsBetween(memory, count_, spacing_, memory.visibleTop, memory.visibleTop + window);
   const bool settled =
       !firstLayout || built == wantedRows(memory, count_, spacing_, memory.visibleTop, window);
-  if (!built.contains(visible) || !settled) runtime_.invalidate();
-}
-
-namespace {
-
-class LazyStackNode final : public ViewNode {
- public:
-  LazyStackNode(double crossAlignment, double spacing, size_t count,
-                std::function<View(size_t)> row)
-      : crossAlignment_(crossAlignment), spacing_(spacing), count_(count), row_(std::move(row)) {}
-
-  ElementPtr build(BuildContext& context) const override {
-    const RowRange range = rowsToBuild(context);
-    std::vector<ElementPtr> rows;
-    rows.reserve(range.last - range.first);
-    for (size_t i = range.first; i < range.last; ++i) {
-      const View view = row_(i);
-      // The row's value must live as long as its elements, like every view of the frame.
-      context.runtime.retain(view);
-      BuildContext inner = context.withId(context.id.child(static_cast<uint64_t>(i)));
-      rows.push_back(view.build(inner));
-    }
-    return std::make_unique<LazyStackElement>(context.id, context.environment, context.runtime,
-                                              crossAlignment_, spacing_, count_, range.first,
-                                              std::move(rows));
-  }
-
- private:
-  // The rows around where the window will be: where it was at the last layout, moved by however
-  // far the scroll view around the stack has scrolled since.
-  RowRange rowsToBuild(BuildContext& context) const {
-    const LazyStackMemory& memory = context.runtime.elementState<LazyStackMemory>(context.id);
-    if (!memory.placed || memory.heights.size() != count_) {
-      return {0, std::min(count_, firstBuild)};
-    }
-    const double top = memory.visibleTop +
-                       (scrollOffset(context.runtime, *context.environment) - memory.scrollOffset);
-    return wantedRows(memory, count_, spacing_, top, context.runtime.windowSize().height);
-  }
-
-  double crossAlignment_;
-  double spacing_;
-  size_t count_;
-  std::function<View(size_t)> row_;
-};
-
-}  // namespace
-
-View LazyVStack(HorizontalAlignment alignment, std::optional<double> spacing, size_t count,
-                std::function<View(size_t)> row) {
-  return View(std::make_shared<LazyStackNode>(
-      fraction(alignment), spacing.value_or(standardSpacing), count, std::move(row)));
+  if (!built.contains(visible) || !settled) host_.invalidate();
 }
 
 }  // namespace ui

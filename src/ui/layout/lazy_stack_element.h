@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "ui/layout/element.h"
+#include "ui/layout/element_host.h"
+#include "ui/layout/scroll_element.h"
 
 namespace ui {
 
-class Runtime;
-
-// What a lazy stack remembers between frames, kept by the runtime under the stack's identity.
+// What a lazy stack remembers between frames, kept under the stack's identity and handed to its
+// element when it is built.
 //
 // Heights are kept across changes of width too: they only stand in for rows that are not built
 // (built rows are measured afresh every frame), and a list's rows rarely change height much.
@@ -40,14 +41,24 @@ struct RowRange {
   }
 };
 
+// The rows to build for a stack of `count` rows whose scroll view stands at `scrollOffset` now:
+// around where the window was at the last layout, moved by however far the scroll view has
+// scrolled since; the first rows while nothing is known yet.
+RowRange rowsToBuild(const LazyStackMemory& memory, size_t count, double spacing,
+                     double scrollOffset, double windowHeight);
+
 // The element of LazyVStack: the built rows [first, first + children), placed among the rows it
 // did not build. Pass 2 also remembers where the window lies over the stack, and asks for another
 // pass at once when rows that are visible now were not built (a jump further than the build
 // foresaw, or estimates that were off).
 class LazyStackElement final : public Element {
  public:
-  LazyStackElement(Identity id, EnvironmentPtr environment, Runtime& runtime, double crossAlignment,
-                   double spacing, size_t count, size_t first, std::vector<ElementPtr> rows);
+  // `memory` outlives the element; `scrollOffset` is that of the vertical scroll view around the
+  // stack (null outside one); `host` is asked for another pass.
+  LazyStackElement(Identity id, EnvironmentPtr environment, ElementHost& host,
+                   LazyStackMemory& memory, const ScrollOffset* scrollOffset, double windowHeight,
+                   double crossAlignment, double spacing, size_t count, size_t first,
+                   std::vector<ElementPtr> rows);
 
   bool isEmpty() const override { return count_ == 0; }
 
@@ -56,7 +67,10 @@ class LazyStackElement final : public Element {
   void placeChildren(const Rect& frame, Proposal proposal) override;
 
  private:
-  Runtime& runtime_;
+  ElementHost& host_;
+  LazyStackMemory& memory_;
+  const ScrollOffset* scrollOffset_;
+  double windowHeight_;
   double crossAlignment_;
   double spacing_;
   size_t count_;

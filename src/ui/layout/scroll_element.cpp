@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
-#include "ui/runtime/build_context.h"
-#include "ui/runtime/painter.h"
-#include "ui/runtime/runtime.h"
-#include "ui/runtime/tree_writer.h"
+#include "ui/layout/tree_writer.h"
+#include "ui/render/painter.h"
 
 namespace ui {
 
-ScrollElement::ScrollElement(Identity id, EnvironmentPtr environment, Runtime& runtime, Axis axis,
-                             ScrollIndicators indicators, ElementPtr content)
-    : Element(id, std::move(environment)), runtime_(runtime), axis_(axis), indicators_(indicators) {
-  // Touch the stored offset while building, so the runtime keeps it for this identity.
-  runtime_.elementState<ScrollOffset>(id);
+ScrollElement::ScrollElement(Identity id, EnvironmentPtr environment, ScrollOffset& offset,
+                             Axis axis, ScrollIndicators indicators, ElementPtr content)
+    : Element(id, std::move(environment)), stored_(offset), axis_(axis), indicators_(indicators) {
   addChild(std::move(content));
 }
 
@@ -38,7 +34,7 @@ void ScrollElement::placeChildren(const Rect& frame, Proposal proposal) {
       axis_ == Axis::horizontal ? std::max(0.0, contentSize_.width - frame.width()) : 0;
   const double maxY =
       axis_ == Axis::vertical ? std::max(0.0, contentSize_.height - frame.height()) : 0;
-  Point& stored = runtime_.elementState<ScrollOffset>(id()).value;
+  Point& stored = stored_.value;
   stored = {std::clamp(stored.x, 0.0, maxX), std::clamp(stored.y, 0.0, maxY)};
   offset_ = stored;
   content.place({frame.x() - offset_.x, frame.y() - offset_.y}, offered);
@@ -89,76 +85,12 @@ Point ScrollElement::deltaToReveal(const Rect& rect) const {
   return {along(rect.minX(), rect.maxX(), frame().minX(), frame().maxX()), 0};
 }
 
-namespace {
-
-void collect(Element& element, const std::function<bool(ScrollElement&)>& visit) {
-  if (auto* scroll = dynamic_cast<ScrollElement*>(&element)) {
-    if (!visit(*scroll)) return;
-  }
-  for (const ElementPtr& child : element.children()) collect(*child, visit);
+void ScrollElement::scrollBy(Point delta) {
+  stored_.value = stored_.value + delta;
 }
-
-}  // namespace
 
 ScrollElement* ScrollElement::innermostAt(Element& root, Point point) {
-  ScrollElement* found = nullptr;
-  collect(root, [&](ScrollElement& scroll) {
-    if (!scroll.frame().contains(point)) return false;
-    found = &scroll;
-    return true;
-  });
-  return found;
-}
-
-ScrollElement* ScrollElement::find(Element& root, Identity id) {
-  ScrollElement* found = nullptr;
-  collect(root, [&](ScrollElement& scroll) {
-    if (scroll.id() == id) found = &scroll;
-    return found == nullptr;
-  });
-  return found;
-}
-
-void ScrollElement::forEachContaining(Element& root, const Rect& rect,
-                                      const std::function<void(ScrollElement&)>& visit) {
-  collect(root, [&](ScrollElement& scroll) {
-    // A scroll view contains the rect when the rect lies in its content.
-    const Rect content{scroll.children().front()->frame()};
-    const bool inside = rect.minX() >= content.minX() - 0.5 &&
-                        rect.maxX() <= content.maxX() + 0.5 &&
-                        rect.minY() >= content.minY() - 0.5 && rect.maxY() <= content.maxY() + 0.5;
-    if (inside) visit(scroll);
-    return true;
-  });
-}
-
-namespace {
-
-class ScrollNode final : public ViewNode {
- public:
-  ScrollNode(View content, Axis axis, ScrollIndicators indicators)
-      : content_(std::move(content)), axis_(axis), indicators_(indicators) {}
-  ElementPtr build(BuildContext& context) const override {
-    BuildContext inner = context.withId(context.id.child("content"));
-    if (axis_ == Axis::vertical) {
-      auto environment = std::make_shared<Environment>(*context.environment);
-      environment->verticalScrollView = context.id;
-      inner.environment = std::move(environment);
-    }
-    return std::make_unique<ScrollElement>(context.id, context.environment, context.runtime, axis_,
-                                           indicators_, content_.build(inner));
-  }
-
- private:
-  View content_;
-  Axis axis_;
-  ScrollIndicators indicators_;
-};
-
-}  // namespace
-
-View ScrollView(View content, Axis axis, ScrollIndicators indicators) {
-  return View(std::make_shared<ScrollNode>(std::move(content), axis, indicators));
+  return dynamic_cast<ScrollElement*>(innermostScrollableAt(root, point));
 }
 
 }  // namespace ui

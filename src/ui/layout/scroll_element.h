@@ -3,20 +3,24 @@
 #include <functional>
 
 #include "ui/layout/element.h"
-#include "ui/views/scroll_view.h"
+#include "ui/layout/scrollable.h"
 
 namespace ui {
 
-class Runtime;
+// Whether a scroll view shows its scroll bars while it scrolls.
+enum class ScrollIndicators { visible, hidden };
 
-// A scroll view's offset, kept by the runtime under the scroll view's identity.
+// A scroll view's offset, kept under the scroll view's identity across rebuilds and handed to its
+// element when it is built.
 struct ScrollOffset {
   Point value;
 };
 
-class ScrollElement final : public Element {
+// The element of ScrollView. Its offset lives in `offset`, which outlives the element: gestures
+// move it through scrollBy(), and placement clamps it to the content.
+class ScrollElement final : public Element, public Scrollable {
  public:
-  ScrollElement(Identity id, EnvironmentPtr environment, Runtime& runtime, Axis axis,
+  ScrollElement(Identity id, EnvironmentPtr environment, ScrollOffset& offset, Axis axis,
                 ScrollIndicators indicators, ElementPtr content);
 
   void paint(Painter& painter) const override;
@@ -24,19 +28,16 @@ class ScrollElement final : public Element {
   Element* hitTest(Point point) override;
   std::string debugName() const override { return "ScrollView"; }
 
-  // Whether a drag by `translation` would move the content.
-  bool canScroll(Point translation) const;
-  // The change of offset that brings `rect` (window points) fully into view, or as much as fits.
-  Point deltaToReveal(const Rect& rect) const;
+  Scrollable* scrollable() override { return this; }
+  bool canScroll(Point translation) const override;
+  Point deltaToReveal(const Rect& rect) const override;
+  void scrollBy(Point delta) override;
   Axis axis() const { return axis_; }
   ScrollIndicators indicators() const { return indicators_; }
   Size contentSize() const { return contentSize_; }
 
   // The innermost scroll view under `point`.
   static ScrollElement* innermostAt(Element& root, Point point);
-  static ScrollElement* find(Element& root, Identity id);
-  static void forEachContaining(Element& root, const Rect& rect,
-                                const std::function<void(ScrollElement&)>& visit);
 
  protected:
   Size measure(Proposal proposal) override;
@@ -45,7 +46,7 @@ class ScrollElement final : public Element {
  private:
   Proposal contentProposal(Proposal proposal) const;
 
-  Runtime& runtime_;
+  ScrollOffset& stored_;
   Axis axis_;
   ScrollIndicators indicators_;
   Size contentSize_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/render/cairo_handles.h"
+#include "ui/core/cairo_handles.h"
 
 namespace ui {
 

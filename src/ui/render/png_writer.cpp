@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cmath>
 
-#include "ui/render/cairo_handles.h"
+#include "ui/core/cairo_handles.h"
 #include "ui/render/renderer.h"
 
 namespace ui {

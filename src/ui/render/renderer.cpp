@@ -10,7 +10,7 @@
 #include "ui/render/command_nesting.h"
 #include "ui/render/gradient_fill.h"
 #include "ui/render/paint_source.h"
-#include "ui/render/pixel_grid.h"
+#include "ui/core/pixel_grid.h"
 #include "ui/render/shadow_content_hash.h"
 #include "ui/render/shadow_mask.h"
 #include "ui/render/shadow_mask_cache.h"

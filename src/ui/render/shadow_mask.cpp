@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ui/render/alpha_blur.h"
-#include "ui/render/pixel_grid.h"
+#include "ui/core/pixel_grid.h"
 #include "ui/render/renderer.h"
 
 namespace ui {

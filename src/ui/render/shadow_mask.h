@@ -7,7 +7,7 @@
 
 #include "ui/core/color.h"
 #include "ui/core/geometry.h"
-#include "ui/render/cairo_handles.h"
+#include "ui/core/cairo_handles.h"
 
 namespace ui {
 

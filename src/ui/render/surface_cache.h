@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "ui/render/cairo_handles.h"
+#include "ui/core/cairo_handles.h"
 
 namespace ui {
 

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "ui/core/geometry.h"
-#include "ui/host/host_services.h"
 #include "ui/layout/element.h"
+#include "ui/layout/input.h"
+#include "ui/layout/tree_writer.h"
 #include "ui/render/display_list.h"
-#include "ui/runtime/input.h"
-#include "ui/runtime/state.h"
-#include "ui/runtime/tree_writer.h"
+#include "ui/runtime/host_services.h"
+#include "ui/view/build_scope.h"
+#include "ui/view/state.h"
 #include "ui/view/view.h"
 
 namespace ui {
@@ -54,7 +55,7 @@ struct TreeLayer {
 
 // Turns the root view into frames and routes input back into it. Owns every piece of state that
 // must outlive one rebuild, keyed by identity. Main thread only.
-class Runtime {
+class Runtime final : public BuildScope {
  public:
   Runtime(View root, HostServices& services);
   ~Runtime();
@@ -62,10 +63,10 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   void setWindowSize(Size size);
-  Size windowSize() const { return windowSize_; }
+  Size windowSize() const override { return windowSize_; }
 
   // Something changed: the next update() rebuilds. Cheap; may be called many times per frame.
-  void invalidate();
+  void invalidate() override;
   bool needsUpdate() const { return dirty_; }
   // Rebuilds and lays out when needed, then runs appear actions and task changes (repeating while
   // they change state). Returns whether anything was rebuilt.
@@ -96,39 +97,36 @@ class Runtime {
 
   HostServices& services() { return services_; }
 
-  // --- For elements and modifiers while building ---------------------------------------------
+  // --- BuildScope: for views and elements while building ------------------------------------
 
-  // Per-identity state of toolkit elements (caret, scroll offset, ...), created on first use and
-  // dropped with the identity.
-  template <class T>
-  T& elementState(Identity id) {
-    std::any& slot = scope(id).internals[typeid(T)];
-    if (!slot.has_value()) slot = std::make_shared<T>();
-    return *std::any_cast<std::shared_ptr<T>&>(slot);
-  }
-  void enterComposite(Identity id, const void* base, size_t size);
-  void leaveComposite();
+  void enterComposite(Identity id, const void* base, size_t size) override;
+  void leaveComposite() override;
   std::shared_ptr<detail::StateSlotBase> stateSlot(
       const void* member, std::type_index type,
-      const std::function<std::shared_ptr<detail::StateSlotBase>()>& make);
+      const std::function<std::shared_ptr<detail::StateSlotBase>()>& make) override;
 
-  void registerAppear(Identity id, std::function<void()> action);
-  void registerTask(Identity id, const std::string& taskId, TaskWork work);
-  void registerSheet(Identity presenter, Binding<bool> isPresented, std::function<View()> content);
-  void registerAlert(Identity presenter, AlertContent alert, std::function<void()> onDismiss);
-  void registerInteractive(Element* element);
-  void setPreferredColorScheme(ColorScheme scheme);
+  void registerAppear(Identity id, std::function<void()> action) override;
+  void registerTask(Identity id, const std::string& taskId, TaskWork work) override;
+  void registerSheet(Identity presenter, Binding<bool> isPresented,
+                     std::function<View()> content) override;
+  void registerAlert(Identity presenter, AlertContent alert,
+                     std::function<void()> onDismiss) override;
+  void registerInteractive(Element* element) override;
+  void setPreferredColorScheme(ColorScheme scheme) override;
+  void retain(View view) override { retained_.push_back(std::move(view)); }
 
-  // Keeps a view value built this frame alive until the next frame's tree replaces this one, so
-  // actions of its elements may refer to the composite values they came from.
-  void retain(View view) { retained_.push_back(std::move(view)); }
-
-  void openShare(std::string url);
+  void openURL(const std::string& url) override { services_.openURL(url); }
+  void openShare(std::string url) override;
   void closeShare();
-  bool isPressed(Identity id) const { return pressed_ && *pressed_ == id; }
-  bool isFocused(Identity id) const { return focused_ && *focused_ == id; }
-  void focus(Identity id, KeyboardType keyboard);
-  void clearFocus();
+
+  // --- ElementHost: for built elements -------------------------------------------------------
+
+  bool isPressed(Identity id) const override { return pressed_ && *pressed_ == id; }
+  bool isFocused(Identity id) const override { return focused_ && *focused_ == id; }
+  void focus(Identity id, KeyboardType keyboard) override;
+  void clearFocus() override;
+  void setClipboardText(const std::string& text) override { services_.setClipboardText(text); }
+  std::string clipboardText() override { return services_.clipboardText(); }
   // The element of the current frame with this identity, if it is interactive.
   Element* interactiveElement(Identity id) const;
 
@@ -157,11 +155,12 @@ class Runtime {
   struct PointerSession;
 
   Scope& scope(Identity id);
+  std::any& elementSlot(Identity id, std::type_index type) override;
   void buildLayers();
   void layoutLayers();
   void finishVisits(std::vector<std::function<void()>>& effects);
   Layer* topLayer();
-  class ScrollElement* scrollViewAt(Point point);
+  Element* scrollViewAt(Point point);
 
   View root_;
   HostServices& services_;
@@ -195,8 +194,5 @@ class Runtime {
   std::unique_ptr<PointerSession> pointer_;
   double sheetDrag_ = 0;
 };
-
-// The runtime whose tree is being built on this thread (null outside a build).
-Runtime* currentRuntime();
 
 }  // namespace ui

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/runtime/build_context.h"
+#include "ui/view/build_context.h"
 #include "ui/view/view.h"
 
 namespace ui {

@@ -6,8 +6,7 @@
 #include "ui/layout/fixed_size_element.h"
 #include "ui/layout/frame_element.h"
 #include "ui/layout/padding_element.h"
-#include "ui/runtime/build_context.h"
-#include "ui/runtime/runtime.h"
+#include "ui/view/build_context.h"
 #include "ui/view/modifier_node.h"
 
 namespace ui {
@@ -194,7 +193,7 @@ View View::privacySensitive(bool sensitive) const {
 
 View View::preferredColorScheme(ColorScheme scheme) const {
   return makeModifier(*this, [scheme](BuildContext& context, const View& child) {
-    context.runtime.setPreferredColorScheme(scheme);
+    context.scope.setPreferredColorScheme(scheme);
     auto environment = std::make_shared<Environment>(*context.environment);
     environment->colorScheme = scheme;
     BuildContext inner = context.withEnvironment(std::move(environment));
@@ -212,7 +211,7 @@ View View::id(std::string_view key) const {
 View View::onAppear(std::function<void()> action) const {
   return makeModifier(*this,
                       [action = std::move(action)](BuildContext& context, const View& child) {
-                        context.runtime.registerAppear(context.id.child("appear"), action);
+                        context.scope.registerAppear(context.id.child("appear"), action);
                         return child.build(context);
                       });
 }
@@ -220,7 +219,7 @@ View View::onAppear(std::function<void()> action) const {
 View View::task(std::string id, TaskWork work) const {
   return makeModifier(*this, [id = std::move(id), work = std::move(work)](BuildContext& context,
                                                                           const View& child) {
-    context.runtime.registerTask(context.id.child("task"), id, work);
+    context.scope.registerTask(context.id.child("task"), id, work);
     return child.build(context);
   });
 }
@@ -228,7 +227,7 @@ View View::task(std::string id, TaskWork work) const {
 View View::sheet(Binding<bool> isPresented, std::function<View()> content) const {
   return makeModifier(*this, [isPresented = std::move(isPresented), content = std::move(content)](
                                  BuildContext& context, const View& child) {
-    context.runtime.registerSheet(context.id.child("sheet-presenter"), isPresented, content);
+    context.scope.registerSheet(context.id.child("sheet-presenter"), isPresented, content);
     return child.build(context);
   });
 }
@@ -255,7 +254,7 @@ View View::interactiveDismissDisabled(bool disabled) const {
 View View::alert(std::optional<AlertContent> alert, std::function<void()> onDismiss) const {
   return makeModifier(*this, [alert = std::move(alert), onDismiss = std::move(onDismiss)](
                                  BuildContext& context, const View& child) {
-    if (alert) context.runtime.registerAlert(context.id, *alert, onDismiss);
+    if (alert) context.scope.registerAlert(context.id, *alert, onDismiss);
     return child.build(context);
   });
 }
@@ -271,16 +270,16 @@ View View::accessibilityLabel(std::string label) const {
 ElementPtr detail::buildComposite(BuildContext& context, uint64_t type, const void* value,
                                   size_t size, const std::function<View()>& body) {
   const Identity id = context.id.child(type);
-  context.runtime.enterComposite(id, value, size);
+  context.scope.enterComposite(id, value, size);
   View content;
   try {
     content = body();
   } catch (...) {
-    context.runtime.leaveComposite();
+    context.scope.leaveComposite();
     throw;
   }
-  context.runtime.leaveComposite();
-  context.runtime.retain(content);
+  context.scope.leaveComposite();
+  context.scope.retain(content);
   BuildContext inner = context.withId(id);
   return content.build(inner);
 }

@@ -12,9 +12,10 @@
 #include "ui/core/font.h"
 #include "ui/core/geometry.h"
 #include "ui/layout/element.h"
-#include "ui/runtime/binding.h"
-#include "ui/view/environment.h"
-#include "ui/view/identity.h"
+#include "ui/layout/environment.h"
+#include "ui/layout/frame_element.h"
+#include "ui/layout/identity.h"
+#include "ui/view/binding.h"
 
 namespace ui {
 
@@ -34,24 +35,6 @@ class ViewNode {
 template <class T>
 concept CompositeView = requires(const T& view) {
   { view.body() } -> std::convertible_to<View>;
-};
-
-// A fixed frame: the given axes take exactly that length, the others the child's own.
-struct FrameSize {
-  std::optional<double> width;
-  std::optional<double> height;
-  Alignment alignment = Alignment::center();
-};
-
-// A flexible frame: the proposal clamped between min and max per axis (ideal when unspecified).
-struct FrameLimits {
-  std::optional<double> minWidth;
-  std::optional<double> idealWidth;
-  std::optional<double> maxWidth;
-  std::optional<double> minHeight;
-  std::optional<double> idealHeight;
-  std::optional<double> maxHeight;
-  Alignment alignment = Alignment::center();
 };
 
 enum class SheetDetent { medium, large };

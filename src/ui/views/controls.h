@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/runtime/binding.h"
+#include "ui/view/binding.h"
 #include "ui/view/view.h"
 
 namespace ui {

@@ -1,7 +1,7 @@
 #include "ui/views/environment_reader.h"
 
 #include "ui/layout/element.h"
-#include "ui/runtime/build_context.h"
+#include "ui/view/build_context.h"
 
 namespace ui {
 namespace {

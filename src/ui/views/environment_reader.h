@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "ui/view/environment.h"
+#include "ui/layout/environment.h"
 #include "ui/view/view.h"
 
 namespace ui {

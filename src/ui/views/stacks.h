@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/core/system_metrics.h"
 #include "ui/view/view.h"
 
 namespace ui {
@@ -22,6 +23,6 @@ View ZStack(std::vector<View> children, Alignment alignment = Alignment::center(
 View Spacer(std::optional<double> minLength = std::nullopt);
 
 // The standard spacing between two views in a stack.
-inline constexpr double standardSpacing = 8;
+inline constexpr double standardSpacing = metrics::standardSpacing;
 
 }  // namespace ui

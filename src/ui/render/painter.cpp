@@ -1,4 +1,4 @@
-#include "ui/runtime/painter.h"
+#include "ui/render/painter.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "ui/core/color.h"
 #include "ui/core/font.h"
 #include "ui/text/text_layout.h"
-#include "ui/view/identity.h"
+#include "ui/layout/identity.h"
 
 namespace ui {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "render_test_canvas.h"
+#include "ui/render/render_test_canvas.h"
 #include "ui/testing/test_driver.h"
 #include "ui/ui.h"
 

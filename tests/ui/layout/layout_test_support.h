@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/host/host_services.h"
+#include "ui/runtime/host_services.h"
 #include "ui/runtime/runtime.h"
 #include "ui/ui.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/view/environment.h"
+#include "ui/layout/environment.h"
 
 namespace ui {
 

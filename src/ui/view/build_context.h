@@ -2,13 +2,12 @@
 
 #include <vector>
 
-#include "ui/view/environment.h"
-#include "ui/view/identity.h"
+#include "ui/layout/environment.h"
+#include "ui/layout/identity.h"
+#include "ui/view/build_scope.h"
 #include "ui/view/view.h"
 
 namespace ui {
-
-class Runtime;
 
 // What a sheet's content says about how it wants to be presented (set by modifiers inside it).
 struct PresentationPreferences {
@@ -18,14 +17,14 @@ struct PresentationPreferences {
 
 // Passed down while a view tree is turned into elements.
 struct BuildContext {
-  Runtime& runtime;
+  BuildScope& scope;
   Identity id;
   EnvironmentPtr environment;
   PresentationPreferences* presentation = nullptr;  // while building a sheet's content
 
-  BuildContext withId(Identity newId) const { return {runtime, newId, environment, presentation}; }
+  BuildContext withId(Identity newId) const { return {scope, newId, environment, presentation}; }
   BuildContext withEnvironment(EnvironmentPtr newEnvironment) const {
-    return {runtime, id, std::move(newEnvironment), presentation};
+    return {scope, id, std::move(newEnvironment), presentation};
   }
 };
 

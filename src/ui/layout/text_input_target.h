@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/runtime/input.h"
+#include "ui/layout/input.h"
 
 namespace ui {
 

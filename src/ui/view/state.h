@@ -5,7 +5,7 @@
 #include <typeindex>
 #include <utility>
 
-#include "ui/runtime/binding.h"
+#include "ui/view/binding.h"
 
 namespace ui {
 namespace detail {

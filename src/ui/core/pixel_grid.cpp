@@ -1,4 +1,4 @@
-#include "ui/render/pixel_grid.h"
+#include "ui/core/pixel_grid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "render_test_canvas.h"
 #include "ui/icon/system_icons.h"
+#include "ui/render/render_test_canvas.h"
 
 namespace ui {
 namespace {

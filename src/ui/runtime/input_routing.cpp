@@ -1,0 +1,202 @@
+// Pointer and key routing: taps, drags of scroll views and sheets, wheels, focus and text input.
+#include "ui/runtime/runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/core/system_metrics.h"
+#include "ui/layout/scrollable.h"
+#include "ui/layout/text_input_target.h"
+#include "ui/runtime/pointer_session.h"
+
+namespace ui {
+
+void Runtime::focus(Identity id, KeyboardType keyboard) {
+  if (focused_ && *focused_ == id) return;
+  focused_ = id;
+  services_.startTextInput(keyboard);
+  invalidate();
+}
+
+void Runtime::clearFocus() {
+  if (!focused_) return;
+  focused_.reset();
+  services_.stopTextInput();
+  invalidate();
+}
+
+Element* Runtime::scrollViewAt(Point point) {
+  Layer* layer = topLayer();
+  if (layer == nullptr) return nullptr;
+  return innermostScrollableAt(*layer->root, point);
+}
+
+void Runtime::pointerDown(Point point) {
+  update();
+  Layer* layer = topLayer();
+  if (layer == nullptr) return;
+  pointer_ = std::make_unique<PointerSession>();
+  pointer_->start = pointer_->last = point;
+  pointer_->layer = layer->kind;
+  if (!layer->frame.contains(point)) {
+    pointer_->mode = PointerSession::Mode::outside;
+    return;
+  }
+  if (Element* scroll = scrollViewAt(point)) pointer_->scrollView = scroll->id();
+  if (Element* hit = layer->root->hitTest(point)) {
+    pressed_ = hit->id();
+    invalidate();
+  }
+}
+
+void Runtime::pointerMoved(Point point) {
+  if (!pointer_) return;
+  const Point delta = point - pointer_->last;
+  pointer_->last = point;
+  const Point total = point - pointer_->start;
+  if (pointer_->mode == PointerSession::Mode::undecided &&
+      std::hypot(total.x, total.y) > metrics::dragSlop) {
+    // Decide once what this drag moves: a scroll view that can move that way, else the sheet.
+    const bool vertical = std::abs(total.y) >= std::abs(total.x);
+    Element* element =
+        pointer_->scrollView ? findScrollable(*topLayer()->root, *pointer_->scrollView) : nullptr;
+    Scrollable* scroll = element != nullptr ? element->scrollable() : nullptr;
+    if (scroll != nullptr && scroll->canScroll(total)) {
+      pointer_->mode = PointerSession::Mode::scroll;
+    } else if (pointer_->layer == Layer::Kind::sheet && vertical) {
+      pointer_->mode = PointerSession::Mode::sheetDrag;
+      sheetDrag_ = 0;
+    } else if (scroll != nullptr) {
+      pointer_->mode = PointerSession::Mode::scroll;
+    }
+    if (pressed_) {
+      pressed_.reset();
+      invalidate();
+    }
+  }
+  if (pointer_->mode == PointerSession::Mode::scroll) {
+    // The drag keeps moving the scroll view it started on, whichever layer it is in now.
+    for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
+      if (Element* scroll = findScrollable(*layer->root, *pointer_->scrollView)) {
+        scroll->scrollable()->scrollBy(Point{} - delta);
+        break;
+      }
+    }
+    invalidate();
+  } else if (pointer_->mode == PointerSession::Mode::sheetDrag) {
+    const Layer* layer = topLayer();
+    const double dy = point.y - pointer_->start.y;
+    // Downward drags follow the finger; a sheet that refuses dismissal only gives a little.
+    sheetDrag_ =
+        dy < 0
+            ? -std::sqrt(-dy)
+            : (layer->interactiveDismissDisabled ? std::sqrt(dy) * metrics::resistedDragGain : dy);
+    invalidate();
+  }
+}
+
+void Runtime::pointerUp(Point point) {
+  if (!pointer_) return;
+  pointerMoved(point);
+  const std::unique_ptr<PointerSession> session = std::move(pointer_);
+  const std::optional<Identity> pressed = pressed_;
+  pressed_.reset();
+  invalidate();
+  update();
+  Layer* layer = topLayer();
+  if (layer == nullptr) return;
+
+  switch (session->mode) {
+    case PointerSession::Mode::outside: {
+      // A tap on the dimmed area closes what can be closed that way.
+      if (layer->frame.contains(point)) return;
+      if (layer->kind == Layer::Kind::share ||
+          (layer->kind == Layer::Kind::sheet && !layer->interactiveDismissDisabled)) {
+        dismissTopPresentation();
+      }
+      return;
+    }
+    case PointerSession::Mode::sheetDrag: {
+      const double dy = point.y - session->start.y;
+      sheetDrag_ = 0;
+      auto& detent = sheetDetents_[layer->presenter];
+      const auto has = [&](SheetDetent d) {
+        return std::find(layer->detents.begin(), layer->detents.end(), d) != layer->detents.end();
+      };
+      const double height = layer->frame.height();
+      if (dy < -metrics::detentChangeDistance && detent == SheetDetent::medium &&
+          has(SheetDetent::large)) {
+        detent = SheetDetent::large;
+      } else if (dy > metrics::detentChangeDistance && detent == SheetDetent::large &&
+                 has(SheetDetent::medium) && dy < height * metrics::detentChangeLimitFraction) {
+        detent = SheetDetent::medium;
+      } else if (dy >
+                 std::min(metrics::sheetDismissDistance, height * metrics::sheetDismissFraction)) {
+        dismissTopPresentation();
+      }
+      invalidate();
+      return;
+    }
+    case PointerSession::Mode::scroll:
+      return;
+    case PointerSession::Mode::undecided:
+      break;
+  }
+  if (!pressed) {
+    // A tap on nothing interactive ends text editing, as tapping away does on a phone.
+    clearFocus();
+    return;
+  }
+  Element* hit = layer->root->hitTest(point);
+  if (hit == nullptr || hit->id() != *pressed) return;
+  if (focused_ && *focused_ != hit->id()) clearFocus();
+  hit->activate(point);
+}
+
+void Runtime::scrollWheel(Point point, double dx, double dy) {
+  update();
+  Element* scroll = scrollViewAt(point);
+  if (scroll == nullptr) return;
+  scroll->scrollable()->scrollBy({dx, dy});
+  invalidate();
+}
+
+void Runtime::key(Key key, KeyModifiers modifiers) {
+  if (!focused_) return;
+  if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focused_))) {
+    target->key(key, modifiers);
+  }
+}
+
+void Runtime::textInput(const std::string& text) {
+  if (!focused_) return;
+  if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focused_))) {
+    target->insert(text);
+  }
+}
+
+void Runtime::textComposition(const std::string& text, int cursor) {
+  if (!focused_) return;
+  if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focused_))) {
+    target->compose(text, cursor);
+  }
+}
+
+bool Runtime::scrollIntoView(Rect rect) {
+  Layer* layer = topLayer();
+  if (layer == nullptr) return false;
+  bool changed = false;
+  forEachScrollableContaining(*layer->root, rect, [&](Element&, Scrollable& scroll) {
+    const Point delta = scroll.deltaToReveal(rect);
+    if (delta.x == 0 && delta.y == 0) return;
+    scroll.scrollBy(delta);
+    changed = true;
+  });
+  if (changed) {
+    invalidate();
+    update();
+  }
+  return changed;
+}
+
+}  // namespace ui
