@@ -1,0 +1,110 @@
+// Base-URL checks and redirect resolution. Whatever the texts: a base that passes is https, or
+// http to this machine; a resolved redirect is absolute and resolves to itself; a redirect target
+// that is allowed is https, or http to this machine only when plain http was allowed; stripping
+// user information removes it and changes nothing else.
+#include <curl/curl.h>
+#include <fuzzer/FuzzedDataProvider.h>
+#include <strings.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "api/url_reference.h"
+
+namespace {
+
+struct UrlDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+// The parts of a URL as libcurl reads it, without scheme guessing.
+struct Parts {
+  bool parsed = false;
+  std::string scheme, user, password, options, host, port, path, query, fragment;
+};
+
+std::string part(CURLU* url, CURLUPart which) {
+  char* raw = nullptr;
+  if (curl_url_get(url, which, &raw, 0) != CURLUE_OK || raw == nullptr) return "\x01none";
+  std::string text(raw);
+  curl_free(raw);
+  return text;
+}
+
+Parts partsOf(const std::string& text) {
+  const std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+  Parts parts;
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return parts;
+  parts.parsed = true;
+  parts.scheme = part(url.get(), CURLUPART_SCHEME);
+  parts.user = part(url.get(), CURLUPART_USER);
+  parts.password = part(url.get(), CURLUPART_PASSWORD);
+  parts.options = part(url.get(), CURLUPART_OPTIONS);
+  parts.host = part(url.get(), CURLUPART_HOST);
+  parts.port = part(url.get(), CURLUPART_PORT);
+  parts.path = part(url.get(), CURLUPART_PATH);
+  parts.query = part(url.get(), CURLUPART_QUERY);
+  parts.fragment = part(url.get(), CURLUPART_FRAGMENT);
+  return parts;
+}
+
+// This machine, written independently of the product's check: "localhost" in any letter case,
+// 127.x.y.z in the dotted form libcurl normalises to, and ::1 in brackets.
+bool loopback(const std::string& host) {
+  if (host.size() == 9 && ::strncasecmp(host.c_str(), "localhost", 9) == 0) return true;
+  if (host.starts_with("127.")) return host.find_first_not_of("0123456789.") == std::string::npos;
+  return host.starts_with("[") && host.ends_with("]") &&
+         (host == "[::1]" || host.find("127.") != std::string::npos);
+}
+
+void checkTarget(const std::string& target, bool allowPlainHttp) {
+  if (!orvix::isAllowedRedirectTarget(target, allowPlainHttp)) return;
+  const Parts parts = partsOf(target);
+  if (!parts.parsed) std::abort();
+  if (parts.scheme == "https") return;
+  if (parts.scheme != "http" || !allowPlainHttp || !loopback(parts.host)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider input(data, size);
+  const std::string base = input.ConsumeRandomLengthString();
+  const std::string location = input.ConsumeRandomLengthString();
+  const bool allowPlainHttp = input.ConsumeBool();
+
+  if (!orvix::baseURLProblem(base)) {
+    const Parts parts = partsOf(base);
+    if (!parts.parsed ||
+        (parts.scheme != "https" && !(parts.scheme == "http" && loopback(parts.host)))) {
+      std::abort();
+    }
+  }
+
+  if (const auto resolved = orvix::resolveLocation(base, location)) {
+    const Parts parts = partsOf(*resolved);
+    if (!parts.parsed || parts.host.empty()) std::abort();
+    if (orvix::resolveLocation(*resolved, *resolved) != resolved) std::abort();
+    checkTarget(*resolved, allowPlainHttp);
+  }
+  checkTarget(location, allowPlainHttp);
+
+  const std::string stripped = orvix::withoutUserInformation(location);
+  const Parts before = partsOf(location);
+  const Parts after = partsOf(stripped);
+  if (before.parsed != after.parsed) std::abort();
+  if (after.parsed) {
+    const std::string none = "\x01none";
+    if (after.user != none || after.password != none || after.options != none) std::abort();
+    if (after.scheme != before.scheme || after.host != before.host || after.port != before.port ||
+        after.path != before.path || after.query != before.query ||
+        after.fragment != before.fragment) {
+      std::abort();
+    }
+  }
+  return 0;
+}
