@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "api/mobile_activity_response.h"
+#include "fuzz_check.h"
 
 namespace {
 
@@ -57,15 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto first = orvix::decodeMobileActivityResponse(text);
   if (!first) {
     const orvix::ApiError& error = first.error();
-    if (error.domain != orvix::errorDomain::jsonDecoding || error.code < 1 || error.code > 4 ||
-        error.description.empty()) {
-      std::abort();
-    }
+    FUZZ_REQUIRE(error.domain == orvix::errorDomain::jsonDecoding && error.code >= 1 &&
+                 error.code <= 4 && !error.description.empty());
     return 0;
   }
   // Every string the decoder kept came out of a JSON text, so it is UTF-8 and writes back.
   const std::string again = encoded(*first).dump();
   const auto second = orvix::decodeMobileActivityResponse(again);
-  if (!second || *second != *first) std::abort();
+  FUZZ_REQUIRE(second && *second == *first);
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "app/destination.h"
 #include "fuzz_arguments.h"
+#include "fuzz_check.h"
 #include "platform/utf8_text.h"
 
 namespace {
@@ -46,21 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const auto flag = std::find(arguments.begin(), arguments.end(), "-orvixDestination");
   const bool hasValue = flag != arguments.end() && std::next(flag) != arguments.end();
-  if (!hasValue && opened != orvix::Destination::home) std::abort();
+  FUZZ_REQUIRE(hasValue || opened == orvix::Destination::home);
   if (hasValue) {
     const std::string& value = *std::next(flag);
     const std::string cased = platform::titleCased(value);
-    if (opened != orvix::Destination::home && cased != opened.rawValue()) std::abort();
-    if (cased == "Home" && opened != orvix::Destination::home) std::abort();
-    if (auto named = orvix::Destination::fromRawValue(cased); named && *named != opened) {
-      std::abort();
-    }
+    FUZZ_REQUIRE(opened == orvix::Destination::home || cased == opened.rawValue());
+    FUZZ_REQUIRE(cased != "Home" || opened == orvix::Destination::home);
+    const auto named = orvix::Destination::fromRawValue(cased);
+    FUZZ_REQUIRE(!named || *named == opened);
   }
 
   for (const std::string& text : arguments) {
     const std::string cased = platform::titleCased(text);
-    if (platform::isValidUtf8(text) != platform::isValidUtf8(cased)) std::abort();
-    if (ascii(text) && cased != asciiTitleCased(text)) std::abort();
+    FUZZ_REQUIRE(platform::isValidUtf8(text) == platform::isValidUtf8(cased));
+    FUZZ_REQUIRE(!ascii(text) || cased == asciiTitleCased(text));
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "fuzz_check.h"
 #include "platform/preferences.h"
 
 namespace {
@@ -26,7 +27,7 @@ const fs::path& folder() {
     const fs::path base =
         ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
     std::string pattern = (base / "orvix-preferences-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    FUZZ_REQUIRE(::mkdtemp(pattern.data()) != nullptr);
     return fs::path(pattern);
   }();
   return made;
@@ -34,7 +35,7 @@ const fs::path& folder() {
 
 void writeFile(const fs::path& path, const uint8_t* data, size_t size) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0 || (size > 0 && ::write(fd, data, size) != static_cast<ssize_t>(size))) std::abort();
+  FUZZ_REQUIRE(fd >= 0 && (size == 0 || ::write(fd, data, size) == static_cast<ssize_t>(size)));
   ::close(fd);
 }
 
@@ -72,16 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool setAside = fs::exists(folder() / "preferences.json.corrupt");
   std::map<std::string, platform::Preferences::Value> values;
   if (!setAside) {
-    if (!document.is_object()) std::abort();  // damage that was kept as if it were a store
+    FUZZ_REQUIRE(document.is_object());  // else damage was kept as if it were a store
     values = readable(document);
-    if (!holds(store, values)) std::abort();
+    FUZZ_REQUIRE(holds(store, values));
   }
 
-  if (!store.set("fuzzedKey", std::string("written"))) std::abort();
+  FUZZ_REQUIRE(store.set("fuzzedKey", std::string("written")));
   values["fuzzedKey"] = std::string("written");
-  if (!holds(store, values)) std::abort();
+  FUZZ_REQUIRE(holds(store, values));
   const platform::Preferences reopened(folder());
-  if (fs::exists(folder() / "preferences.json.corrupt") != setAside) std::abort();
-  if (!holds(reopened, values)) std::abort();
+  FUZZ_REQUIRE(fs::exists(folder() / "preferences.json.corrupt") == setAside);
+  FUZZ_REQUIRE(holds(reopened, values));
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "api/query_encoding.h"
+#include "fuzz_check.h"
 #include "platform/utf8_text.h"
 
 namespace {
@@ -81,10 +82,10 @@ std::optional<std::string> unescaped(std::string_view escaped) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  if (platform::isValidUtf8(text) != wellFormed(text)) std::abort();
+  FUZZ_REQUIRE(platform::isValidUtf8(text) == wellFormed(text));
 
   const std::optional<std::string> escaped = orvix::percentEncodedQueryValue(text);
-  if (!escaped) std::abort();  // far below the size where escaping may refuse
-  if (unescaped(*escaped) != text) std::abort();
+  FUZZ_REQUIRE(escaped);  // far below the size where escaping may refuse
+  FUZZ_REQUIRE(unescaped(*escaped) == text);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "api/mobile_track_request.h"
+#include "fuzz_check.h"
 #include "platform/utf8_text.h"
 
 namespace {
@@ -19,11 +20,11 @@ std::optional<std::string> maybe(FuzzedDataProvider& input) {
   return input.ConsumeRandomLengthString();
 }
 
-// The field as the object holds it: nothing when the key is missing, abort when it is not text.
+// The field as the object holds it: nothing when the key is missing, a finding when it is not text.
 std::optional<std::string> field(const nlohmann::json& object, const char* key) {
   const auto member = object.find(key);
   if (member == object.end()) return std::nullopt;
-  if (!member->is_string()) std::abort();
+  FUZZ_REQUIRE(member->is_string());
   return member->get<std::string>();
 }
 
@@ -52,17 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const auto body = orvix::encodeJSON(request);
   if (!body) {
-    if (allText || body.error().domain != orvix::errorDomain::jsonEncoding) std::abort();
+    FUZZ_REQUIRE(!allText && body.error().domain == orvix::errorDomain::jsonEncoding);
     return 0;
   }
-  if (!allText || !platform::isValidUtf8(*body)) std::abort();
+  FUZZ_REQUIRE(allText && platform::isValidUtf8(*body));
 
   const auto object = nlohmann::json::parse(*body, nullptr, /*allow_exceptions=*/false);
-  if (!object.is_object()) std::abort();
+  FUZZ_REQUIRE(object.is_object());
   const size_t optionals = request.txHash.has_value() + request.orderId.has_value() +
                            request.asset.has_value() + request.amount.has_value() +
                            request.status.has_value();
-  if (object.size() != 4 + optionals) std::abort();  // nothing extra, nothing null
+  FUZZ_REQUIRE(object.size() == 4 + optionals);  // nothing extra, nothing null
   const orvix::MobileTrackRequest decoded{field(object, "walletAddress").value_or("\x01missing"),
                                           field(object, "type").value_or("\x01missing"),
                                           field(object, "txHash"),
@@ -71,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                           field(object, "amount"),
                                           field(object, "status"),
                                           field(object, "environment").value_or("\x01missing")};
-  if (decoded != request || field(object, "source") != "ios") std::abort();
+  FUZZ_REQUIRE(decoded == request && field(object, "source") == "ios");
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "api/url_reference.h"
+#include "fuzz_check.h"
 
 namespace {
 
@@ -64,9 +65,9 @@ bool loopback(const std::string& host) {
 void checkTarget(const std::string& target, bool allowPlainHttp) {
   if (!orvix::isAllowedRedirectTarget(target, allowPlainHttp)) return;
   const Parts parts = partsOf(target);
-  if (!parts.parsed) std::abort();
+  FUZZ_REQUIRE(parts.parsed);
   if (parts.scheme == "https") return;
-  if (parts.scheme != "http" || !allowPlainHttp || !loopback(parts.host)) std::abort();
+  FUZZ_REQUIRE(parts.scheme == "http" && allowPlainHttp && loopback(parts.host));
 }
 
 }  // namespace
@@ -79,16 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (!orvix::baseURLProblem(base)) {
     const Parts parts = partsOf(base);
-    if (!parts.parsed ||
-        (parts.scheme != "https" && !(parts.scheme == "http" && loopback(parts.host)))) {
-      std::abort();
-    }
+    FUZZ_REQUIRE(parts.parsed &&
+                 (parts.scheme == "https" || (parts.scheme == "http" && loopback(parts.host))));
   }
 
   if (const auto resolved = orvix::resolveLocation(base, location)) {
     const Parts parts = partsOf(*resolved);
-    if (!parts.parsed || parts.host.empty()) std::abort();
-    if (orvix::resolveLocation(*resolved, *resolved) != resolved) std::abort();
+    FUZZ_REQUIRE(parts.parsed && !parts.host.empty());
+    FUZZ_REQUIRE(orvix::resolveLocation(*resolved, *resolved) == resolved);
     checkTarget(*resolved, allowPlainHttp);
   }
   checkTarget(location, allowPlainHttp);
@@ -96,15 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string stripped = orvix::withoutUserInformation(location);
   const Parts before = partsOf(location);
   const Parts after = partsOf(stripped);
-  if (before.parsed != after.parsed) std::abort();
+  FUZZ_REQUIRE(before.parsed == after.parsed);
   if (after.parsed) {
     const std::string none = "\x01none";
-    if (after.user != none || after.password != none || after.options != none) std::abort();
-    if (after.scheme != before.scheme || after.host != before.host || after.port != before.port ||
-        after.path != before.path || after.query != before.query ||
-        after.fragment != before.fragment) {
-      std::abort();
-    }
+    FUZZ_REQUIRE(after.user == none && after.password == none && after.options == none);
+    FUZZ_REQUIRE(after.scheme == before.scheme && after.host == before.host &&
+                 after.port == before.port && after.path == before.path &&
+                 after.query == before.query && after.fragment == before.fragment);
   }
   return 0;
 }
