@@ -85,15 +85,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   if (const auto resolved = orvix::resolveLocation(base, location)) {
-    const Parts parts = partsOf(*resolved);
-    FUZZ_REQUIRE(parts.parsed && !parts.host.empty());
-    FUZZ_REQUIRE(orvix::resolveLocation(*resolved, *resolved) == resolved);
+    // libcurl escapes spaces and the like everywhere but in user information, so a resolved
+    // address can fail a strict parse; the redirect check then refuses it (checkTarget).
+    if (const Parts parts = partsOf(*resolved); parts.parsed) {
+      FUZZ_REQUIRE(!parts.host.empty());
+      // Resolving an absolute address settles it: libcurl normalises a numeric host such as
+      // "1.1" to "1.0.0.1" only when it reads it unescaped, so the second pass may still change
+      // it, the third may not.
+      const auto again = orvix::resolveLocation(*resolved, *resolved);
+      FUZZ_REQUIRE(again && orvix::resolveLocation(*again, *again) == again);
+    }
     checkTarget(*resolved, allowPlainHttp);
   }
   checkTarget(location, allowPlainHttp);
 
-  const std::string stripped = orvix::withoutUserInformation(location);
-  const Parts before = partsOf(location);
+  // User information is stripped from the base, which comes from an environment variable and so
+  // never holds a NUL byte.
+  const std::string configured = location.substr(0, location.find('\0'));
+  const std::string stripped = orvix::withoutUserInformation(configured);
+  const Parts before = partsOf(configured);
   const Parts after = partsOf(stripped);
   FUZZ_REQUIRE(before.parsed == after.parsed);
   if (after.parsed) {
