@@ -285,7 +285,9 @@ TEST_F(HostileServer, EveryRequestEndsInTimeWithoutHoldingTheInterfaceOrOtherWor
 
       const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(ended - begin);
       EXPECT_LE(took, row.limit * 11 / 10) << "took " << took.count() << " ms";
-      if (row.takesTheWholeLimit) EXPECT_GE(took, row.limit);
+      if (row.takesTheWholeLimit) {
+        EXPECT_GE(took, row.limit);
+      }
       switch (row.expected.kind) {
         case Expected::Kind::success:
           EXPECT_FALSE(outcome->has_value()) << (*outcome)->description;

@@ -130,8 +130,11 @@ TEST(PreviewResources, HostileInputsEndCleanlyWithinAStackAndAddressSpaceLimit) 
     const orvix::testing::ProgramRun run =
         orvix::testing::runProgram(previewBinary, arguments, removed, added, limits);
     EXPECT_EQ(run.status, row.status) << run.err.substr(0, 4000);
-    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err.substr(0, 4000);
-    EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err.substr(0, 4000);
+    // A sanitizer's finding; its warning that an allocation was refused is the limit at work.
+    for (const char* report :
+         {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error"}) {
+      EXPECT_EQ(run.err.find(report), std::string::npos) << run.err.substr(0, 4000);
+    }
   }
 }
 
