@@ -104,11 +104,13 @@ std::string withoutUserInformation(const std::string& url) {
                                   urlPart(parsed.get(), CURLUPART_PASSWORD) ||
                                   urlPart(parsed.get(), CURLUPART_OPTIONS);
   if (!hasUserInformation) return url;
-  // libcurl found user information, so the text is "scheme://userinfo@host...". The authority
+  // libcurl found user information, so the text is "scheme:", one to three slashes (libcurl takes
+  // "https:/host" and "https:///host" as "https://host"), then "userinfo@host...". The authority
   // ends at the first "/", "?" or "#", and its user information at the last "@" within it.
-  const size_t separator = url.find("://");
-  if (separator == std::string::npos) return url;
-  const size_t authority = separator + 3;
+  const size_t colon = url.find(':');
+  if (colon == std::string::npos) return url;
+  const size_t authority = url.find_first_not_of('/', colon + 1);
+  if (authority == std::string::npos) return url;
   const size_t authorityEnd = std::min(url.find_first_of("/?#", authority), url.size());
   const size_t at = url.rfind('@', authorityEnd - 1);
   if (at == std::string::npos || at < authority) return url;

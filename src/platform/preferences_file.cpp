@@ -40,9 +40,35 @@ class Descriptor {
   int fd_;
 };
 
+std::function<int(WriteStep)>& writeFault() {
+  static std::function<int(WriteStep)> fault;
+  return fault;
+}
+
+// Whether `step` is to fail; if so errno holds the error it fails with.
+bool injectedFailure(WriteStep step) {
+  const int error = writeFault() ? writeFault()(step) : 0;
+  if (error == 0) return false;
+  errno = error;
+  return true;
+}
+
+ssize_t writeStep(int fd, std::string_view bytes) {
+  if (const auto& fault = writeFault(); fault) {
+    if (const int error = fault(WriteStep::write); error != 0) {
+      if (const size_t half = bytes.size() / 2; half > 0) {
+        if (::write(fd, bytes.data(), half) < 0) return -1;
+      }
+      errno = error;
+      return -1;
+    }
+  }
+  return ::write(fd, bytes.data(), bytes.size());
+}
+
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = writeStep(fd, bytes);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -58,8 +84,9 @@ fs::path folderOf(const fs::path& path) {
 }
 
 bool fsyncFolder(const fs::path& folder) {
+  if (injectedFailure(WriteStep::openFolder)) return false;
   const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+  return fd.get() >= 0 && !injectedFailure(WriteStep::fsyncFolder) && ::fsync(fd.get()) == 0;
 }
 
 bool entryExists(const fs::path& path) {
@@ -167,15 +194,24 @@ bool replaceFile(const fs::path& path, std::string_view bytes) {
   const fs::path folder = folderOf(path);
   const fs::path temporary =
       folder / ("." + path.filename().string() + "." + randomUuid() + ".tmp");
+  if (injectedFailure(WriteStep::createTemporary)) return false;
   Descriptor fd(
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return false;
-  const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-  if (!fd.close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+  const bool written =
+      writeAll(fd.get(), bytes) && !injectedFailure(WriteStep::fsync) && ::fsync(fd.get()) == 0;
+  // The descriptor is closed either way; an injected close failure reports as a real one would.
+  const bool closed = fd.close() && !injectedFailure(WriteStep::close);
+  if (!closed || !written || injectedFailure(WriteStep::rename) ||
+      ::rename(temporary.c_str(), path.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
   }
   return fsyncFolder(folder);
+}
+
+void injectWriteFaults(std::function<int(WriteStep)> fault) {
+  writeFault() = std::move(fault);
 }
 
 void removeAbandonedTemporaries(const fs::path& path) {

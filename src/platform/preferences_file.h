@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,24 @@ bool createPrivateFolders(const std::filesystem::path& folder);
 // a temporary file (mode 0600) in the same folder, written, flushed and fsynced, renamed over
 // `path`, and the folder fsynced.
 bool replaceFile(const std::filesystem::path& path, std::string_view bytes);
+
+// The steps of replaceFile, in the order it takes them.
+enum class WriteStep {
+  createTemporary,  // open(O_CREAT | O_EXCL) of the temporary file
+  write,            // each write() of the bytes
+  fsync,            // fsync() of the temporary file
+  close,            // close() of the temporary file, which can report a delayed write error
+  rename,           // rename() over the file
+  openFolder,       // open() of the folder, to fsync it
+  fsyncFolder,      // fsync() of the folder
+};
+
+// A seam for tests of failing storage: from now on `fault` is asked before each step of
+// replaceFile and returns 0 to let the step run, or an errno value (ENOSPC, EIO, EACCES, ...)
+// that the step then fails with as the system call would. A failing write first writes half of
+// what it was given, as a disk that fills up does. An empty function, the default, injects
+// nothing. Change it only while no write is running.
+void injectWriteFaults(std::function<int(WriteStep)> fault);
 
 // A writer killed between creating its temporary file and renaming it leaves the file behind.
 // Removes such leftovers of `path` once they are clearly not being written any more.

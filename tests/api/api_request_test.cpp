@@ -94,8 +94,9 @@ TEST(ApiRequest, BaseFormsKeepTheApiPathsAndTrimTheOrigin) {
   server.reply("POST", "/api/mobile/track", 200, "");
   server.reply("GET", "/api/mobile/activity", 200, emptyActivity);
   const std::string origin = server.baseURL();
-  const auto withUser = [&server](const std::string& userInformation) {
-    return "http://" + userInformation + "127.0.0.1:" + std::to_string(server.port());
+  const auto withUser = [&server](const std::string& userInformation,
+                                  const std::string& slashes = "//") {
+    return "http:" + slashes + userInformation + "127.0.0.1:" + std::to_string(server.port());
   };
   const struct {
     std::string base;
@@ -111,6 +112,10 @@ TEST(ApiRequest, BaseFormsKeepTheApiPathsAndTrimTheOrigin) {
       {withUser("user@") + "/", origin},
       {withUser("us%40er:se%3Acret;options@"), origin},
       {withUser(":secret@") + "?q=a@b", origin + "?q=a@b"},
+      // libcurl also reads one or three slashes after the scheme; the user information goes all
+      // the same.
+      {withUser("user:secret@", "/"), withUser("", "/")},
+      {withUser("user:secret@", "///") + "/v2/", withUser("", "///") + "/v2"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.base);

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -88,6 +90,12 @@ fs::path fastestFolder() {
   return ::access(shm.c_str(), W_OK) == 0 ? shm : fs::temp_directory_path();
 }
 
+int killRounds() {
+  const char* wanted = std::getenv("ORVIX_KILL_ROUNDS");
+  const int rounds = wanted != nullptr ? std::atoi(wanted) : 0;
+  return rounds > 0 ? rounds : 200;
+}
+
 TEST(PreferencesCrashSafety, AWriterKilledAtAnyMomentLeavesACompleteFile) {
   const orvix::testing::TemporaryFolder temporary(fastestFolder());
   const fs::path folder = temporary.path() / "orvix";
@@ -114,8 +122,10 @@ TEST(PreferencesCrashSafety, AWriterKilledAtAnyMomentLeavesACompleteFile) {
   std::uniform_int_distribution<int> wholeIterations(0, 2);
   std::uniform_int_distribution<long> thenMicroseconds(0, std::max(1L, iterationTime.count()));
 
-  constexpr int rounds = 200;
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  // 200 kills keep the suite quick; ORVIX_KILL_ROUNDS=1000 (or more) makes the long run, with
+  // time in proportion.
+  const int rounds = killRounds();
+  const auto deadline = Clock::now() + std::chrono::seconds(60) * std::max(1, rounds / 200);
   long lastIteration = 0;
   double lastCount = 0;
   int round = 0;
@@ -169,6 +179,8 @@ TEST(PreferencesCrashSafety, AWriterKilledAtAnyMomentLeavesACompleteFile) {
   }
   // On a very slow disk fewer rounds fit in the time; a quarter of them still proves the point.
   EXPECT_GE(round, rounds / 4) << "too few rounds in the time";
+  RecordProperty("kills", round);
+  std::cout << "killed the writer " << round << " times, last iteration " << lastIteration << "\n";
 }
 
 }  // namespace

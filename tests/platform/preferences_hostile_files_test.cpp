@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "file_text.h"
+#include "forked_child.h"
 #include "platform/preferences.h"
 #include "platform/preferences_file.h"
 #include "support/temporary_folder.h"
@@ -37,27 +38,6 @@ class HostilePreferencesFile : public testing::Test {
   const fs::path folder = temporary.path() / "orvix";
   const fs::path file = folder / "preferences.json";
 };
-
-// Runs `body` in a child process, which is killed if it takes longer than `seconds`, and says how
-// it ended: "exit <code>", "still running after <seconds> s" or "killed by signal <number>".
-std::string runInChild(const std::function<int()>& body, unsigned seconds) {
-  const pid_t child = ::fork();
-  if (child < 0) return "fork failed";
-  if (child == 0) {
-    ::alarm(seconds);
-    int code = 99;
-    try {
-      code = body();
-    } catch (...) {
-    }
-    ::_exit(code);
-  }
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return "waitpid failed";
-  if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
-  if (WTERMSIG(status) == SIGALRM) return "still running after " + std::to_string(seconds) + " s";
-  return "killed by signal " + std::to_string(WTERMSIG(status));
-}
 
 // `levels` arrays or objects nested inside each other under "other", the top-level object
 // counting as the first level.
@@ -194,19 +174,17 @@ TEST_F(HostilePreferencesFile, AFileThatCannotBeReadIsSetAsideBeforeTheFirstWrit
   // Run as root, the test leaves the file root's and runs the store as another user who owns the
   // folder: what a `sudo` run leaves behind. Otherwise the file is made unreadable to its owner.
   const bool root = ::geteuid() == 0;
-  const passwd* nobody = ::getpwnam("nobody");
-  const uid_t otherUser = nobody ? nobody->pw_uid : 65534;
-  const gid_t otherGroup = nobody ? nobody->pw_gid : 65534;
+  const UnprivilegedAccount other = unprivilegedAccount();
   if (root) {
     ASSERT_EQ(::chmod(temporary.path().c_str(), 0711), 0);
-    ASSERT_EQ(::chown(folder.c_str(), otherUser, otherGroup), 0);
+    ASSERT_EQ(::chown(folder.c_str(), other.user, other.group), 0);
   } else {
     ASSERT_EQ(::chmod(file.c_str(), 0), 0);
   }
 
   const std::string outcome = runInChild(
       [&] {
-        if (root && (::setgid(otherGroup) != 0 || ::setuid(otherUser) != 0)) return 10;
+        if (!dropPrivileges(other)) return 10;
         if (::access(file.c_str(), R_OK) == 0) return 11;
         Preferences preferences(folder);
         if (preferences.value("legalAcceptedVersion")) return 1;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "file_text.h"
+#include "forked_child.h"
 #include "support/temporary_folder.h"
 
 namespace platform {
@@ -195,16 +196,30 @@ TEST_F(PreferencesTest, ASecondCorruptFileDoesNotReplaceTheFirst) {
 
 TEST_F(PreferencesTest, AFileThatCannotBeReadReadsAsEmptyAndIsNotSetAside) {
   fs::create_directories(folder);
-  writeText(file, R"({"legalAcceptedVersion": "v1"})");
+  const std::string original = R"({"legalAcceptedVersion": "v1"})";
+  writeText(file, original);
   ASSERT_EQ(::chmod(file.c_str(), 0), 0);
-  const int probe = ::open(file.c_str(), O_RDONLY);
-  if (probe >= 0) {
-    ::close(probe);
-    GTEST_SKIP() << "running with the power to read any file (root), so mode 000 hides nothing";
+  // Root may read any file, so a root run reads as an unprivileged user in a child of its own;
+  // that user needs only to reach the file.
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(temporary.path().c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0711), 0);
   }
-  const Preferences preferences(folder);
-  EXPECT_EQ(preferences.value("legalAcceptedVersion"), std::nullopt);
-  EXPECT_FALSE(fs::exists(folder / "preferences.json.corrupt"));
+  const std::string outcome = runInChild(
+      [&] {
+        if (!dropPrivileges()) return 10;
+        if (::access(file.c_str(), R_OK) == 0) return 11;
+        const Preferences preferences(folder);
+        if (preferences.value("legalAcceptedVersion")) return 1;
+        if (fs::exists(folder / "preferences.json.corrupt")) return 2;
+        return 0;
+      },
+      10);
+  ASSERT_EQ(outcome, "exit 0") << "1: read it, 2: set it aside, 10: could not drop privileges, "
+                                  "11: the file is readable after all";
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  EXPECT_EQ(readText(file), original);
+  EXPECT_EQ(entries(folder), std::vector<std::string>{"preferences.json"});
 }
 
 TEST_F(PreferencesTest, AFolderInPlaceOfTheFileReadsAsEmptyAndIsNotSetAside) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,12 +17,20 @@ struct ProgramRun {
   std::string err;
 };
 
+// Limits set in the child before it starts the program (setrlimit); RLIM_INFINITY leaves one as
+// this process has it.
+struct ResourceLimits {
+  rlim_t stackBytes = RLIM_INFINITY;         // RLIMIT_STACK
+  rlim_t addressSpaceBytes = RLIM_INFINITY;  // RLIMIT_AS
+};
+
 // Runs `program` with `arguments` (no shell involved) and waits for it. The child gets this
-// process's environment without the variables named in `removed`, plus `added`.
+// process's environment without the variables named in `removed`, plus `added`, and `limits`.
 ProgramRun runProgram(const std::filesystem::path& program,
                       const std::vector<std::string>& arguments,
                       const std::set<std::string>& removed = {},
-                      const std::map<std::string, std::string>& added = {});
+                      const std::map<std::string, std::string>& added = {},
+                      const ResourceLimits& limits = {});
 
 // The variables that announce a display; removing them makes a program run headless.
 const std::set<std::string>& displayVariables();
