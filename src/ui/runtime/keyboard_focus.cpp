@@ -55,6 +55,9 @@ void Runtime::moveKeyboardFocus(bool backwards) {
   focusRingShown_ = true;
   invalidate();
   update();
+  // Bring the control into view, then its ring too where the ring fits in the scrolled content
+  // (a control at the content's edge has its ring standing out of it).
+  if (const Element* control = interactiveElement(id)) scrollIntoView(control->frame());
   if (const Element* control = interactiveElement(id)) {
     scrollIntoView(focusRingFor(*control).bounds());
   }
