@@ -41,13 +41,24 @@ bool tabTo(ui::TestDriver& driver, const std::string& name) {
 TEST(KeyboardOnScreens, TabWalksTheMoneyScreenInReadingOrderAndWrapsBothWays) {
   ScreenHarness app("Money", "");
   // Header, direction switch, the add money form top to bottom, the bottom bar.
-  const std::vector<std::string> expected = {
-      "info.circle.fill", "sun.max.fill", "Connect",
-      "Add money",        "Cash out",     "How much do you want to add?",
-      "1000",             "2500",         "5000",
-      "Full name",        "Email address", "Mobile number",
-      "Add money",        "Home",         "Markets",
-      "Money",            "Card",         "Activity"};
+  const std::vector<std::string> expected = {"info.circle.fill",
+                                             "sun.max.fill",
+                                             "Connect",
+                                             "Add money",
+                                             "Cash out",
+                                             "How much do you want to add?",
+                                             "1000",
+                                             "2500",
+                                             "5000",
+                                             "Full name",
+                                             "Email address",
+                                             "Mobile number",
+                                             "Add money",
+                                             "Home",
+                                             "Markets",
+                                             "Money",
+                                             "Card",
+                                             "Activity"};
   const ui::Rect homeIcon = app.driver.find("house.fill")->frame;
   double barTop = homeIcon.y();
   for (const ui::TreeNode& node : app.driver.topLayer().nodes) {

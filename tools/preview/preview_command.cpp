@@ -67,7 +67,8 @@ std::optional<PreviewStep> parseStep(std::string_view written, std::string& erro
       error = "unknown key \"" + name + "\" (try Tab, Shift+Tab, Return, Space or Escape)";
       return std::nullopt;
     }
-    return PreviewStep{.kind = PreviewStep::Kind::key, .target = name, .description = "key:" + name};
+    return PreviewStep{
+        .kind = PreviewStep::Kind::key, .target = name, .description = "key:" + name};
   }
   if (written.starts_with("type:")) {
     const std::string_view rest = written.substr(5);

@@ -63,11 +63,11 @@ FocusRing focusRingFor(const Element& control) {
   const ShapeElement* shape = shapeFilling(control, control.frame());
   if (shape == nullptr) shape = enclosingBox(control);
   const Rect box = shape != nullptr ? shape->frame() : control.frame();
-  ShapeOutline outline = shape != nullptr
-                             ? shape->outline()
-                             : ShapeOutline{.kind = ShapeOutline::Kind::roundedRectangle,
-                                            .cornerRadius = std::min(plainCornerRadius,
-                                                                     box.height() / 2)};
+  ShapeOutline outline =
+      shape != nullptr
+          ? shape->outline()
+          : ShapeOutline{.kind = ShapeOutline::Kind::roundedRectangle,
+                         .cornerRadius = std::min(plainCornerRadius, box.height() / 2)};
   const double outset = gap + FocusRing::lineWidth / 2;
   if (outline.kind == ShapeOutline::Kind::roundedRectangle) outline.cornerRadius += outset;
   return FocusRing{box.insetBy(-outset, -outset), outline};
@@ -75,8 +75,8 @@ FocusRing focusRingFor(const Element& control) {
 
 void paintFocusRing(Painter& painter, const Element& control) {
   const FocusRing ring = focusRingFor(control);
-  painter.add(StrokeCommand{ring.rect, ring.shape, control.environment().tint(),
-                            FocusRing::lineWidth});
+  painter.add(
+      StrokeCommand{ring.rect, ring.shape, control.environment().tint(), FocusRing::lineWidth});
 }
 
 }  // namespace ui

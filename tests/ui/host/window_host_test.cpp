@@ -306,17 +306,12 @@ TEST(WindowHostKeys, ReadsKeysAsSDLNamesThemWithShiftOrCtrlBefore) {
     std::optional<Key> expected;
     bool shift;
   } cases[] = {
-      {"Tab", Key::tab, false},
-      {"Shift+Tab", Key::tab, true},
-      {"Return", Key::enter, false},
-      {"Space", Key::space, false},
-      {"Escape", Key::escape, false},
-      {"Left", Key::left, false},
-      {"Ctrl+A", Key::selectAll, false},
-      {"Ctrl+Shift+v", Key::paste, true},
+      {"Tab", Key::tab, false},          {"Shift+Tab", Key::tab, true},
+      {"Return", Key::enter, false},     {"Space", Key::space, false},
+      {"Escape", Key::escape, false},    {"Left", Key::left, false},
+      {"Ctrl+A", Key::selectAll, false}, {"Ctrl+Shift+v", Key::paste, true},
       {"a", std::nullopt, false},  // typed text, not a key
-      {"Hyper", std::nullopt, false},
-      {"Shift+", std::nullopt, false},
+      {"Hyper", std::nullopt, false},    {"Shift+", std::nullopt, false},
       {"", std::nullopt, false},
   };
   for (const auto& c : cases) {

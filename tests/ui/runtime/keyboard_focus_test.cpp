@@ -99,7 +99,8 @@ struct SignUp {
     return VStack(
         {TextField("Name", name.binding())
              .padding()
-             .background(RoundedRectangle(18, CornerStyle::continuous).fill(Color::rgb(0.9, 0.9, 0.9))),
+             .background(
+                 RoundedRectangle(18, CornerStyle::continuous).fill(Color::rgb(0.9, 0.9, 0.9))),
          Button(Text("Go").padding().background(Capsule().fill(Color::rgb(0.2, 0.6, 0.3))),
                 [p = presses] { ++*p; })
              .buttonStyle(ButtonStyle::plain),
@@ -195,7 +196,10 @@ struct Presenter {
     const Binding<bool> shown = sheet.binding();
     const bool locked = refuses;
     return VStack({Button("Open sheet", [shown] { shown.set(true); }),
-                   Button("Warn", [a = alert] { a.set(AlertContent{"w", "Careful", "", "OK"}); })})
+                   Button("Warn",
+                          [a = alert] {
+                            a.set(AlertContent{"w", "Careful", "", "OK"});
+                          })})
         .sheet(shown,
                [locked] {
                  return VStack({Text("In the sheet"), Button("Inside", [] {})})

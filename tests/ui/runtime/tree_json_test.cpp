@@ -77,7 +77,9 @@ TEST(TreeWriting, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters) {
 
 struct FieldAndButton {
   State<std::string> note{""};
-  View body() const { return VStack({TextField("Note", note.binding()), Button("Go", [] {})}); }
+  View body() const {
+    return VStack({TextField("Note", note.binding()), Button("Go", [] {})});
+  }
 };
 
 // Both forms of the tree mark the one control with keyboard focus, and only it, as focus moves
