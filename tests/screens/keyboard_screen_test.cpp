@@ -124,10 +124,15 @@ TEST(KeyboardOnScreens, ReturnInTheStakingFieldEndsEditingAndKeepsTheAmount) {
   app.driver.key("Return");
   EXPECT_EQ(focusedName(app.driver), "");
   EXPECT_FALSE(app.driver.services().textInputActive);
-  EXPECT_TRUE(presented(app.driver).layers.size() == 1) << "Return in a field presses nothing";
+  EXPECT_EQ(presented(app.driver).layers.size(), 1u) << "Return in a field presses nothing";
+  bool seen = false;
   for (const ui::TreeNode& node : app.driver.topLayer().nodes) {
-    if (node.kind == "field" && node.placeholder == "ORVIX amount") EXPECT_EQ(node.text, "42");
+    if (node.kind == "field" && node.placeholder == "ORVIX amount") {
+      EXPECT_EQ(node.text, "42");
+      seen = true;
+    }
   }
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace
