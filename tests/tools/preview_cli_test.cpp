@@ -111,6 +111,9 @@ TEST_F(PreviewCli, BadOptionsExitWithTwoAndShowTheUsage) {
       {"--step", "tap:Save#0"},
       {"--step", "type:no equals sign"},
       {"--step", "type:=text"},
+      {"--step", "key:"},
+      {"--step", "key:NoSuchKey"},
+      {"--step", "key:Shift+"},
       {"--png"},
       {"--bogus"},
       {"stray"},
@@ -305,6 +308,61 @@ TEST_F(PreviewAppRoot, DismissClosesTheWalletSheet) {
   EXPECT_EQ(opened.at("layers").back().at("kind"), "sheet");
   const json closed = treeAfter({"tap:Acknowledge beta notice", "tap:Connect", "dismiss"});
   EXPECT_EQ(closed.at("layers").back().at("kind"), "content");
+}
+
+std::vector<json> focusedNodes(const json& layer) {
+  std::vector<json> found;
+  for (const json& node : layer.at("nodes")) {
+    if (node.value("focused", false)) found.push_back(node);
+  }
+  return found;
+}
+
+bool holdsText(const json& layer, const json& control, const std::string& text) {
+  const auto frame = control.at("frame");
+  for (const json& node : nodesWhere(layer, "text", text)) {
+    const double x = node.at("frame")[0], y = node.at("frame")[1];
+    if (x >= frame[0] && y >= frame[1] && x < double(frame[0]) + double(frame[2]) &&
+        y < double(frame[1]) + double(frame[3])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(PreviewAppRoot, KeyStepsMoveFocusThroughTheTopLayerAndTheTreeMarksIt) {
+  const std::vector<std::string> toConnect = {"tap:Acknowledge beta notice", "key:Tab", "key:Tab",
+                                              "key:Tab"};
+  const json onConnect = treeAfter(toConnect, 0, {"--", "-orvixDestination", "Money"});
+  const std::vector<json> focused = focusedNodes(contentLayer(onConnect));
+  ASSERT_EQ(focused.size(), 1u);
+  EXPECT_EQ(focused[0].at("kind"), "button");
+  EXPECT_TRUE(holdsText(contentLayer(onConnect), focused[0], "Connect"));
+
+  std::vector<std::string> back = toConnect;
+  back.insert(back.end(), {"key:Shift+Tab", "key:Shift+Tab"});
+  const json onLegal = treeAfter(back);
+  const std::vector<json> nowFocused = focusedNodes(contentLayer(onLegal));
+  ASSERT_EQ(nowFocused.size(), 1u);
+  EXPECT_LT(double(nowFocused[0].at("frame")[0]), double(focused[0].at("frame")[0]))
+      << "Shift+Tab went back along the header";
+
+  // Return presses the focused Connect button: the wallet sheet comes up, and Escape closes it.
+  std::vector<std::string> press = toConnect;
+  press.emplace_back("key:Return");
+  EXPECT_EQ(treeAfter(press).at("layers").back().at("kind"), "sheet");
+  press.emplace_back("key:Escape");
+  EXPECT_EQ(treeAfter(press).at("layers").size(), 1u);
+}
+
+TEST_F(PreviewAppRoot, EscapeNeverClosesTheLegalGateAndTabStaysInsideIt) {
+  const json gate = treeAfter({"key:Escape", "key:Tab"});
+  ASSERT_EQ(gate.at("layers").size(), 2u) << "the gate is still up";
+  const json& sheet = gate.at("layers").back();
+  EXPECT_EQ(sheet.at("kind"), "sheet");
+  EXPECT_EQ(sheet.at("interactiveDismissDisabled"), true);
+  EXPECT_EQ(focusedNodes(sheet).size(), 1u) << "Tab focused a control of the gate";
+  EXPECT_TRUE(focusedNodes(contentLayer(gate)).empty()) << "nothing beneath it";
 }
 
 // Typing or pasting can put bytes that are not UTF-8 into a field; the tree still gets written,

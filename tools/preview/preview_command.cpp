@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "ui/host/key_mapping.h"
+
 namespace {
 
 // cairo refuses image sides longer than this.
@@ -59,6 +61,15 @@ std::optional<PreviewStep> parseStep(std::string_view written, std::string& erro
   if (written == "settle")
     return PreviewStep{.kind = PreviewStep::Kind::settle, .description = "settle"};
   if (written.starts_with("tap:")) return parseTap(written.substr(4), error);
+  if (written.starts_with("key:")) {
+    const std::string name(written.substr(4));
+    if (!ui::keyPressNamed(name)) {
+      error = "unknown key \"" + name + "\" (try Tab, Shift+Tab, Return, Space or Escape)";
+      return std::nullopt;
+    }
+    return PreviewStep{
+        .kind = PreviewStep::Kind::key, .target = name, .description = "key:" + name};
+  }
   if (written.starts_with("type:")) {
     const std::string_view rest = written.substr(5);
     const size_t equals = rest.find('=');
@@ -170,10 +181,13 @@ Runs the app's root view without a window, optionally acts on it, and writes wha
                                   (scrolled into view first); TEXT#N taps the N-th
                     type:PLACEHOLDER=TEXT
                                   replace the contents of the field with that placeholder
+                    key:NAME      press a key on the topmost layer, named as SDL names it:
+                                  Tab, Shift+Tab, Return, Space, Escape
                     dismiss       the top alert's button, else swipe the top sheet away
                     settle        wait until background work and tasks are done (at most 10 s)
   --png FILE      write the final frame
-  --tree FILE     write the final laid-out tree as JSON
+  --tree FILE     write the final laid-out tree as JSON (the control with keyboard focus
+                  has "focused": true)
   --help          show this text
 
 Exit status: 0 success, 2 bad options, 1 a failed step (named on stderr). --png and --tree are

@@ -9,9 +9,9 @@
 
 // One --step of the preview command, run after the first frame.
 struct PreviewStep {
-  enum class Kind { tap, type, dismiss, settle };
+  enum class Kind { tap, type, dismiss, settle, key };
   Kind kind = Kind::settle;
-  std::string target;  // tap: the text to find; type: the field's placeholder
+  std::string target;  // tap: the text to find; type: the field's placeholder; key: its name
   int nth = 1;         // tap: which match, from 1, in reading order
   std::string text;    // type: what the field holds afterwards
   // How the step reads in messages. A typed text is left out: it may be personal.

@@ -40,6 +40,10 @@ std::optional<std::string> runPreviewStep(ui::TestDriver& driver, const PreviewS
              step.target + "\"";
     case PreviewStep::Kind::dismiss:
       return dismiss(driver);
+    case PreviewStep::Kind::key:
+      // Checked when the command was read; a key press itself cannot fail.
+      if (driver.key(step.target)) return std::nullopt;
+      return "\"" + step.target + "\" is not a key";
     case PreviewStep::Kind::settle:
       if (driver.settle(std::chrono::seconds(10))) return std::nullopt;
       return "background work or tasks were still running after 10 s";

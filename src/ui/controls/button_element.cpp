@@ -1,5 +1,7 @@
 #include "ui/controls/button_element.h"
 
+#include "ui/controls/focus_ring.h"
+
 #include "ui/layout/tree_writer.h"
 #include "ui/render/painter.h"
 
@@ -25,11 +27,12 @@ void ButtonElement::activate(Point) {
 void ButtonElement::paint(Painter& painter) const {
   if (!host_.isPressed(id())) {
     PassThroughElement::paint(painter);
-    return;
+  } else {
+    painter.add(PushOpacityCommand{pressedOpacity});
+    PassThroughElement::paint(painter);
+    painter.add(PopOpacityCommand{});
   }
-  painter.add(PushOpacityCommand{pressedOpacity});
-  PassThroughElement::paint(painter);
-  painter.add(PopOpacityCommand{});
+  if (host_.showsFocusRing(id())) paintFocusRing(painter, *this);
 }
 
 void ButtonElement::describe(TreeWriter& writer) const {
@@ -38,6 +41,7 @@ void ButtonElement::describe(TreeWriter& writer) const {
   node.frame = frame();
   node.url = url_;
   node.selected = selected_;
+  node.focused = host_.isFocused(id());
   node.privacySensitive = environment().privacySensitive;
   writer.add(std::move(node));
   PassThroughElement::describe(writer);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/controls/focus_ring.h"
 #include "ui/controls/text_editing.h"
 #include "ui/core/system_metrics.h"
 #include "ui/layout/element.h"
@@ -105,6 +106,7 @@ class TextFieldElement final : public Element, public TextInputTarget {
         host_.clearFocus();
         break;
       case Key::tab:
+      case Key::space:
         break;
     }
     commit(std::move(text));
@@ -171,6 +173,7 @@ class TextFieldElement final : public Element, public TextInputTarget {
           FillCommand{{{origin.x + caretX - 1, origin.y}, {2, line->size().height}}, {}, e.tint()});
     }
     painter.popClip();
+    if (host_.showsFocusRing(id())) paintFocusRing(painter, *this);
   }
 
   void describe(TreeWriter& writer) const override {

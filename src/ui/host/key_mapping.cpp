@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace ui {
 
 std::optional<KeyPress> keyPressFromSDL(std::int32_t keycode, std::uint16_t modifiers) {
@@ -43,9 +45,33 @@ std::optional<KeyPress> keyPressFromSDL(std::int32_t keycode, std::uint16_t modi
       return KeyPress{Key::escape, held};
     case SDLK_TAB:
       return KeyPress{Key::tab, held};
+    case SDLK_SPACE:
+      return KeyPress{Key::space, held};
     default:
       return std::nullopt;
   }
+}
+
+std::optional<KeyPress> keyPressNamed(std::string_view name) {
+  std::uint16_t modifiers = KMOD_NONE;
+  for (;;) {
+    if (name.starts_with("Shift+")) {
+      modifiers |= KMOD_SHIFT;
+      name.remove_prefix(6);
+    } else if (name.starts_with("Ctrl+")) {
+      modifiers |= KMOD_CTRL;
+      name.remove_prefix(5);
+    } else {
+      break;
+    }
+  }
+  if (name.empty()) return std::nullopt;
+  std::string written(name);
+  // Letter keys' codes are the lower-case letters, whichever way the name is written.
+  if (written.size() == 1 && written[0] >= 'A' && written[0] <= 'Z') written[0] += 'a' - 'A';
+  const SDL_Keycode keycode = SDL_GetKeyFromName(written.c_str());
+  if (keycode == SDLK_UNKNOWN) return std::nullopt;
+  return keyPressFromSDL(keycode, modifiers);
 }
 
 }  // namespace ui

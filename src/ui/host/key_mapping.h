@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "ui/layout/input.h"
 
@@ -19,5 +20,10 @@ struct KeyPress {
 // need no Alt (AltGr combinations type characters on many layouts). A single-line field has no
 // lines to move between, so Up and Down go to the start and the end, as phone fields do.
 std::optional<KeyPress> keyPressFromSDL(std::int32_t keycode, std::uint16_t modifiers);
+
+// The toolkit key for a key written as SDL names it ("Tab", "Return", "Space", "Escape", "Left"),
+// optionally after "Shift+" or "Ctrl+" ("Shift+Tab", "Ctrl+A"); nothing for a name SDL does not
+// know or a key the toolkit does not handle. Needs no initialised SDL.
+std::optional<KeyPress> keyPressNamed(std::string_view name);
 
 }  // namespace ui

@@ -23,6 +23,9 @@ class DecorationElement final : public Element {
     }
   }
   bool isEmpty() const override { return primary().isEmpty(); }
+  // The child that sizes the pair, and the one drawn behind or above it.
+  Element& primary() const { return *children_[placement_ == Placement::behind ? 1 : 0]; }
+  Element& decoration() const { return *children_[placement_ == Placement::behind ? 0 : 1]; }
   std::string debugName() const override {
     return placement_ == Placement::behind ? "Background" : "Overlay";
   }
@@ -38,9 +41,6 @@ class DecorationElement final : public Element {
   }
 
  private:
-  Element& primary() const { return *children_[placement_ == Placement::behind ? 1 : 0]; }
-  Element& decoration() const { return *children_[placement_ == Placement::behind ? 0 : 1]; }
-
   Alignment alignment_;
   Placement placement_;
 };

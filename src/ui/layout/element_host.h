@@ -15,6 +15,8 @@ class ElementHost {
  public:
   virtual bool isPressed(Identity id) const = 0;
   virtual bool isFocused(Identity id) const = 0;
+  // Whether `id` has focus that the keyboard moved there, so it shows the focus ring.
+  virtual bool showsFocusRing(Identity id) const = 0;
   virtual void focus(Identity id, KeyboardType keyboard) = 0;
   virtual void clearFocus() = 0;
   virtual void setClipboardText(const std::string& text) = 0;

@@ -2,8 +2,9 @@
 
 namespace ui {
 
-// Editing and navigation keys a focused text field understands. Printable text arrives through
-// text input events instead.
+// Editing and navigation keys a focused text field understands, and the keys that move and use
+// keyboard focus (Tab, Return, Space, Escape). Printable text arrives through text input events
+// instead; Space reaches a field that way too.
 enum class Key {
   left,
   right,
@@ -17,7 +18,8 @@ enum class Key {
   paste,
   enter,
   escape,
-  tab
+  tab,
+  space
 };
 
 struct KeyModifiers {

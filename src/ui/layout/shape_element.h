@@ -17,6 +17,7 @@ class ShapeElement final : public Element {
         stroke_(std::move(stroke)),
         lineWidth_(lineWidth) {}
 
+  const ShapeOutline& outline() const { return outline_; }
   void paint(Painter& painter) const override;
   void describe(TreeWriter& writer) const override;
   std::string debugName() const override {

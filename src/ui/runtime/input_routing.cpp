@@ -33,6 +33,10 @@ Element* Runtime::scrollViewAt(Point point) {
 
 void Runtime::pointerDown(Point point) {
   update();
+  if (focusRingShown_) {
+    focusRingShown_ = false;
+    invalidate();
+  }
   Layer* layer = topLayer();
   if (layer == nullptr) return;
   pointer_ = std::make_unique<PointerSession>();
@@ -162,6 +166,7 @@ void Runtime::scrollWheel(Point point, double dx, double dy) {
 }
 
 void Runtime::key(Key key, KeyModifiers modifiers) {
+  if (keyMovesFocus(key, modifiers)) return;
   if (!focused_) return;
   if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focused_))) {
     target->key(key, modifiers);

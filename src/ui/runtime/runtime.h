@@ -79,7 +79,10 @@ class Runtime final : public BuildScope {
   std::vector<TreeLayer> tree() const;
   ColorScheme colorScheme() const { return colorScheme_; }
 
-  // Input, in window points. Taps reach only the topmost layer.
+  // Input, in window points. Taps reach only the topmost layer. Tab and Shift+Tab move keyboard
+  // focus through the top layer's fields and buttons; Return or Space presses a focused button;
+  // Escape presses an alert's button or closes a sheet that may be swiped away. Other keys go to
+  // the focused field.
   void pointerDown(Point point);
   void pointerMoved(Point point);
   void pointerUp(Point point);
@@ -123,6 +126,7 @@ class Runtime final : public BuildScope {
 
   bool isPressed(Identity id) const override { return pressed_ && *pressed_ == id; }
   bool isFocused(Identity id) const override { return focused_ && *focused_ == id; }
+  bool showsFocusRing(Identity id) const override { return focusRingShown_ && isFocused(id); }
   void focus(Identity id, KeyboardType keyboard) override;
   void clearFocus() override;
   void setClipboardText(const std::string& text) override { services_.setClipboardText(text); }
@@ -161,6 +165,11 @@ class Runtime final : public BuildScope {
   void finishVisits(std::vector<std::function<void()>>& effects);
   Layer* topLayer();
   Element* scrollViewAt(Point point);
+  // Keyboard focus (keyboard_focus.cpp). keyMovesFocus returns whether the key was used.
+  bool keyMovesFocus(Key key, KeyModifiers modifiers);
+  void moveKeyboardFocus(bool backwards);
+  bool pressFocusedButton();
+  bool closeTopPresentationByKey();
 
   View root_;
   HostServices& services_;
@@ -191,6 +200,8 @@ class Runtime final : public BuildScope {
 
   std::optional<Identity> pressed_;
   std::optional<Identity> focused_;
+  // Focus moved by the keyboard shows a ring until a pointer goes down.
+  bool focusRingShown_ = false;
   std::unique_ptr<PointerSession> pointer_;
   double sheetDrag_ = 0;
 };

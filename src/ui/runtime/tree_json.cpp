@@ -182,6 +182,7 @@ std::string treeText(const std::vector<TreeLayer>& layers) {
       if (node.selected) text << (*node.selected ? " selected" : " unselected");
       if (node.url) text << " url=" << validUtf8(*node.url);
       if (node.truncated) text << " truncated";
+      if (node.focused) text << " focused";
       text << "\n";
     }
   }

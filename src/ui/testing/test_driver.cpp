@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/host/key_mapping.h"
+
 namespace ui {
 namespace {
 
@@ -110,6 +112,18 @@ bool TestDriver::dismiss() {
   const bool done = runtime().dismissTopPresentation();
   host_.frame();
   return done;
+}
+
+bool TestDriver::key(std::string_view name) {
+  const std::optional<KeyPress> press = keyPressNamed(name);
+  if (!press) return false;
+  key(press->key, press->modifiers);
+  return true;
+}
+
+void TestDriver::key(Key key, KeyModifiers modifiers) {
+  runtime().key(key, modifiers);
+  host_.frame();
 }
 
 bool TestDriver::settle(std::chrono::milliseconds timeout) {

@@ -38,6 +38,10 @@ class TestDriver {
   // Replaces the contents of the field with this placeholder. False when there is none.
   bool type(std::string_view placeholder, std::string_view text);
   bool dismiss();
+  // Presses a key on the top layer, written as SDL names it ("Tab", "Shift+Tab", "Return",
+  // "Space", "Escape"). False for a name that is not a key the toolkit handles.
+  bool key(std::string_view name);
+  void key(Key key, KeyModifiers modifiers = {});
   bool settle(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   bool writePng(const std::filesystem::path& file, double scale = 3);
   std::string treeJson(double scale = 3) { return host_.treeJson(scale); }

@@ -281,6 +281,8 @@ TEST(WindowHostKeys, MapsEditingKeysAndShortcutsWithTheirModifiers) {
       {SDLK_DELETE, KMOD_NONE, Key::deleteForward, false},
       {SDLK_KP_ENTER, KMOD_NONE, Key::enter, false},
       {SDLK_TAB, KMOD_LSHIFT, Key::tab, true},
+      {SDLK_SPACE, KMOD_NONE, Key::space, false},
+      {SDLK_ESCAPE, KMOD_NONE, Key::escape, false},
       {SDLK_a, KMOD_RCTRL, Key::selectAll, false},
       {SDLK_c, KMOD_LGUI, Key::copy, false},
       {SDLK_x, KMOD_LCTRL | KMOD_NUM, Key::cut, false},
@@ -295,6 +297,29 @@ TEST(WindowHostKeys, MapsEditingKeysAndShortcutsWithTheirModifiers) {
     if (!press) continue;
     EXPECT_EQ(press->key, *c.expected) << SDL_GetKeyName(c.key);
     EXPECT_EQ(press->modifiers.shift, c.shift) << SDL_GetKeyName(c.key);
+  }
+}
+
+TEST(WindowHostKeys, ReadsKeysAsSDLNamesThemWithShiftOrCtrlBefore) {
+  const struct {
+    std::string_view name;
+    std::optional<Key> expected;
+    bool shift;
+  } cases[] = {
+      {"Tab", Key::tab, false},          {"Shift+Tab", Key::tab, true},
+      {"Return", Key::enter, false},     {"Space", Key::space, false},
+      {"Escape", Key::escape, false},    {"Left", Key::left, false},
+      {"Ctrl+A", Key::selectAll, false}, {"Ctrl+Shift+v", Key::paste, true},
+      {"a", std::nullopt, false},  // typed text, not a key
+      {"Hyper", std::nullopt, false},    {"Shift+", std::nullopt, false},
+      {"", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<KeyPress> press = keyPressNamed(c.name);
+    ASSERT_EQ(press.has_value(), c.expected.has_value()) << c.name;
+    if (!press) continue;
+    EXPECT_EQ(press->key, *c.expected) << c.name;
+    EXPECT_EQ(press->modifiers.shift, c.shift) << c.name;
   }
 }
 

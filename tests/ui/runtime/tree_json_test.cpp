@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "ui/runtime/tree_json.h"
 #include "ui/testing/test_driver.h"
@@ -72,6 +73,42 @@ TEST(TreeWriting, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters) {
     }
     EXPECT_NE(text.find("label=\"" + c.shown + "\""), std::string::npos) << text;
   }
+}
+
+struct FieldAndButton {
+  State<std::string> note{""};
+  View body() const {
+    return VStack({TextField("Note", note.binding()), Button("Go", [] {})});
+  }
+};
+
+// Both forms of the tree mark the one control with keyboard focus, and only it, as focus moves
+// from a field to a button.
+TEST(TreeWriting, MarksTheNodeWithKeyboardFocus) {
+  TestDriver driver(FieldAndButton{});
+  const auto markedKinds = [&] {
+    std::vector<std::string> fromJson;
+    const nlohmann::json tree = nlohmann::json::parse(driver.treeJson());
+    for (const nlohmann::json& node : tree.at("layers").at(0).at("nodes")) {
+      if (!node.contains("focused")) continue;
+      EXPECT_EQ(node.at("focused"), true);
+      fromJson.push_back(node.at("kind"));
+    }
+    std::vector<std::string> fromText;
+    const std::string text = treeText(driver.tree());
+    for (size_t at = text.find(" focused\n"); at != std::string::npos;
+         at = text.find(" focused\n", at + 1)) {
+      const size_t kind = text.rfind('\n', at) + 3;  // after the line's two-space indent
+      fromText.push_back(text.substr(kind, text.find(' ', kind) - kind));
+    }
+    EXPECT_EQ(fromJson, fromText) << text;
+    return fromJson;
+  };
+  EXPECT_TRUE(markedKinds().empty());
+  driver.key("Tab");
+  EXPECT_EQ(markedKinds(), std::vector<std::string>{"field"});
+  driver.key("Tab");
+  EXPECT_EQ(markedKinds(), std::vector<std::string>{"button"});
 }
 
 }  // namespace
