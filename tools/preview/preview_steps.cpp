@@ -40,6 +40,9 @@ std::optional<std::string> runPreviewStep(ui::TestDriver& driver, const PreviewS
              step.target + "\"";
     case PreviewStep::Kind::dismiss:
       return dismiss(driver);
+    case PreviewStep::Kind::wait:
+      driver.host().advance(std::chrono::milliseconds(step.milliseconds));
+      return std::nullopt;
     case PreviewStep::Kind::settle:
       if (driver.settle(std::chrono::seconds(10))) return std::nullopt;
       return "background work or tasks were still running after 10 s";

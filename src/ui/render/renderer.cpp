@@ -173,6 +173,22 @@ class CommandPainter {
                     covered);
   }
 
+  // The visible area is carried into the scaled space, so culling inside keeps working.
+  void paintNested(const PushScaleCommand& push, std::size_t begin, std::size_t end) {
+    const double s = push.scale;
+    if (!std::isfinite(s) || !(s > 0)) return;
+    if (s == 1) return paint(begin, end);
+    const Point& a = push.anchor;
+    cairo_save(cr_);
+    cairo_translate(cr_, a.x, a.y);
+    cairo_scale(cr_, s, s);
+    cairo_translate(cr_, -a.x, -a.y);
+    const Rect inner{{a.x + (clip_.x() - a.x) / s, a.y + (clip_.y() - a.y) / s},
+                     {clip_.width() / s, clip_.height() / s}};
+    paintWithin(inner, begin, end);
+    cairo_restore(cr_);
+  }
+
   template <typename NotPush>
   void paintNested(const NotPush&, std::size_t, std::size_t) {}
 
