@@ -11,9 +11,9 @@
 struct PreviewStep {
   enum class Kind { tap, type, dismiss, settle, wait };
   Kind kind = Kind::settle;
-  std::string target;  // tap: the text to find; type: the field's placeholder
-  int nth = 1;         // tap: which match, from 1, in reading order
-  std::string text;    // type: what the field holds afterwards
+  std::string target;    // tap: the text to find; type: the field's placeholder
+  int nth = 1;           // tap: which match, from 1, in reading order
+  std::string text;      // type: what the field holds afterwards
   int milliseconds = 0;  // wait: how far the animation clock moves on
   // How the step reads in messages. A typed text is left out: it may be personal.
   std::string description;

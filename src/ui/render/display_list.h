@@ -75,10 +75,10 @@ struct PushShadowCommand {
 };
 struct PopShadowCommand {};
 
-using DisplayCommand = std::variant<FillCommand, StrokeCommand, TextCommand, IconCommand,
-                                    PushClipCommand, PopClipCommand, PushOpacityCommand,
-                                    PopOpacityCommand, PushShadowCommand, PopShadowCommand,
-                                    PushScaleCommand, PopScaleCommand>;
+using DisplayCommand =
+    std::variant<FillCommand, StrokeCommand, TextCommand, IconCommand, PushClipCommand,
+                 PopClipCommand, PushOpacityCommand, PopOpacityCommand, PushShadowCommand,
+                 PopShadowCommand, PushScaleCommand, PopScaleCommand>;
 
 struct DisplayList {
   Size size;  // window size in points

@@ -5,12 +5,12 @@
 #include <span>
 #include <vector>
 
+#include "ui/core/pixel_grid.h"
 #include "ui/icon/system_icons.h"
 #include "ui/render/command_bounds.h"
 #include "ui/render/command_nesting.h"
 #include "ui/render/gradient_fill.h"
 #include "ui/render/paint_source.h"
-#include "ui/core/pixel_grid.h"
 #include "ui/render/shadow_content_hash.h"
 #include "ui/render/shadow_mask.h"
 #include "ui/render/shadow_mask_cache.h"

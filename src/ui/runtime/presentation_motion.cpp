@@ -47,8 +47,7 @@ void Runtime::carryMotion(std::vector<Layer>& layers, std::vector<View>& previou
     const Layer* before = findLayer(layers_, layer.key);
     if (before == nullptr || before->leaving) {
       const double from = before ? before->presented : 0;
-      transitions_.insert_or_assign(layer.key,
-                                    Transition{from, 1, now, curveFor(layer.kind)});
+      transitions_.insert_or_assign(layer.key, Transition{from, 1, now, curveFor(layer.kind)});
     }
     const auto transition = transitions_.find(layer.key);
     if (transition == transitions_.end()) continue;
@@ -63,8 +62,7 @@ void Runtime::carryMotion(std::vector<Layer>& layers, std::vector<View>& previou
     if (!old.leaving) {
       old.leaving = true;
       old.entering = false;
-      transitions_.insert_or_assign(old.key,
-                                    Transition{old.presented, 0, now, curveFor(old.kind)});
+      transitions_.insert_or_assign(old.key, Transition{old.presented, 0, now, curveFor(old.kind)});
       if (!retiring_) {
         retiring_ = std::make_shared<RetiredFrame>();
         retiring_->views = std::move(previousViews);
