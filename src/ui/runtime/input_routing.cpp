@@ -118,6 +118,8 @@ void Runtime::pointerUp(Point point) {
     }
     case PointerSession::Mode::sheetDrag: {
       const double dy = point.y - session->start.y;
+      const double releasedTop = layer->frame.y() + sheetDrag_;
+      const Identity sheet = layer->key;
       sheetDrag_ = 0;
       auto& detent = sheetDetents_[layer->presenter];
       const auto has = [&](SheetDetent d) {
@@ -135,6 +137,8 @@ void Runtime::pointerUp(Point point) {
         dismissTopPresentation();
       }
       invalidate();
+      update();
+      settleSheet(sheet, releasedTop);
       return;
     }
     case PointerSession::Mode::scroll:

@@ -141,7 +141,8 @@ void Runtime::placeLayer(Layer& layer) {
               ? sheetDrag_
               : 0;
       // Presenting slides the sheet up from just below the window's bottom edge.
-      layer.frame = {{0, window.height - height + drag + hidden * height}, {window.width, height}};
+      layer.frame = {{0, window.height - height + drag + hidden * height + settleOffset(layer)},
+                     {window.width, height}};
       break;
     }
     case Layer::Kind::share: {

@@ -27,6 +27,7 @@ void Runtime::setAnimationClock(const AnimationClock* clock) {
   clock_ = clock;
   if (clock_ != nullptr) return;
   transitions_.clear();
+  settling_.clear();
   std::erase_if(layers_, [](const Layer& layer) { return layer.leaving; });
   for (Layer& layer : layers_) {
     layer.presented = 1;
@@ -75,10 +76,44 @@ void Runtime::carryMotion(std::vector<Layer>& layers, std::vector<View>& previou
   // Forget motion of presentations that are neither shown nor leaving.
   std::erase_if(transitions_,
                 [&](const auto& entry) { return findLayer(layers, entry.first) == nullptr; });
+  std::erase_if(settling_,
+                [&](const auto& entry) { return findLayer(layers, entry.first) == nullptr; });
+}
+
+double Runtime::settleOffset(const Layer& layer) const {
+  const auto settle = settling_.find(layer.key);
+  return settle == settling_.end() || clock_ == nullptr ? 0 : settle->second.at(clock_->now());
+}
+
+void Runtime::settleSheet(Identity key, double releasedTop) {
+  if (clock_ == nullptr) return;
+  Layer* layer = nullptr;
+  for (Layer& candidate : layers_) {
+    if (candidate.kind == Layer::Kind::sheet && candidate.key == key) layer = &candidate;
+  }
+  if (layer == nullptr) return;
+  settling_.erase(key);
+  if (layer->leaving) {
+    // Dismissed: slide out from where the finger let go rather than from the resting place.
+    const auto transition = transitions_.find(key);
+    const double height = layer->frame.height();
+    if (transition == transitions_.end() || !(height > 0)) return;
+    layer->presented = 1;
+    placeLayer(*layer);
+    const double shown = std::clamp(1 - (releasedTop - layer->frame.y()) / height, 0.0, 1.0);
+    transition->second.from = shown;
+    layer->presented = shown;
+  } else {
+    placeLayer(*layer);
+    const double offset = releasedTop - layer->frame.y();
+    if (offset == 0) return;
+    settling_.insert_or_assign(key, Settle{offset, clock_->now()});
+  }
+  placeLayer(*layer);
 }
 
 bool Runtime::advanceAnimations() {
-  if (clock_ == nullptr || transitions_.empty()) return false;
+  if (clock_ == nullptr || !isAnimating()) return false;
   const AnimationClock::TimePoint now = clock_->now();
   bool moved = false;
   for (Layer& layer : layers_) {
@@ -95,6 +130,20 @@ bool Runtime::advanceAnimations() {
       transitions_.erase(transition);
       layer.entering = false;
       if (layer.leaving) moved = true;
+    }
+  }
+  // A settle's offset is read as its sheet is placed; a finished one is dropped first, so the
+  // sheet lands exactly where it rests.
+  if (!settling_.empty()) {
+    std::vector<Identity> moving;
+    for (const auto& entry : settling_) moving.push_back(entry.first);
+    std::erase_if(settling_, [&](const auto& entry) {
+      return now - entry.second.start >= AnimationCurve::presentationSpring().duration();
+    });
+    for (Layer& layer : layers_) {
+      if (std::find(moving.begin(), moving.end(), layer.key) == moving.end()) continue;
+      placeLayer(layer);
+      moved = true;
     }
   }
   // A layer that has left is gone: nothing of it is drawn or described any more.

@@ -94,7 +94,7 @@ class Runtime final : public BuildScope {
   // default) every animation completes at once, and setting none finishes those running.
   void setAnimationClock(const AnimationClock* clock);
   // Whether something still moves: a host keeps asking for frames exactly while so.
-  bool isAnimating() const { return !transitions_.empty(); }
+  bool isAnimating() const { return !transitions_.empty() || !settling_.empty(); }
   // Moves every running animation to the clock's time, places the moving layers again and drops
   // layers that finished leaving. Returns whether anything moved (the frame needs drawing).
   bool advanceAnimations();
@@ -189,6 +189,15 @@ class Runtime final : public BuildScope {
     }
     bool finished(AnimationClock::TimePoint now) const { return now - start >= curve.duration(); }
   };
+  // A released sheet on its way from where the finger left it to where it rests: `offset` points
+  // from its resting place at the start, shrinking along the presentation spring.
+  struct Settle {
+    double offset = 0;
+    AnimationClock::TimePoint start;
+    double at(AnimationClock::TimePoint now) const {
+      return offset * (1 - AnimationCurve::presentationSpring().value(now - start));
+    }
+  };
   // What leaving layers' elements still refer to after the frame that built them is replaced.
   struct RetiredFrame {
     std::vector<View> views;
@@ -203,6 +212,10 @@ class Runtime final : public BuildScope {
   // Starts the motion of layers that came or went in this build; `previousViews` are the views
   // of the frame being replaced.
   void carryMotion(std::vector<Layer>& layers, std::vector<View>& previousViews);
+  // The sheet `key` was let go with its top at `releasedTop`: it springs from there to where it
+  // now rests, or (when leaving) slides out from there.
+  void settleSheet(Identity key, double releasedTop);
+  double settleOffset(const Layer& layer) const;
   void finishVisits(std::vector<std::function<void()>>& effects);
   // The topmost layer that takes input: leaving layers take none.
   Layer* topLayer();
@@ -242,6 +255,7 @@ class Runtime final : public BuildScope {
 
   const AnimationClock* clock_ = nullptr;
   std::unordered_map<Identity, Transition, IdentityHash> transitions_;
+  std::unordered_map<Identity, Settle, IdentityHash> settling_;
   // Set while a build retires layers: the scopes this build drops go with them.
   std::shared_ptr<RetiredFrame> retiring_;
 };

@@ -198,6 +198,75 @@ TEST_F(PresentationMotion, HalfFadedAlertIsDrawnHalfwayAndLargerThanAtRest) {
   EXPECT_NEAR(std::get<PushOpacityCommand>(*(scale + 1)).opacity, 0.5, 1e-6);
 }
 
+// A sheet with detents to drag between, or one that refuses to be swiped away.
+struct DragHost {
+  std::vector<SheetDetent> detents;
+  bool dismissDisabled = false;
+  State<bool> open{false};
+  View body() const {
+    return Button("Open", [this] { open.set(true); }).sheet(open.binding(), [this] {
+      return VStack({Text("Dragged"), Spacer()})
+          .presentationDetents(detents)
+          .interactiveDismissDisabled(dismissDisabled);
+    });
+  }
+};
+
+// Where the top of a released sheet is along its way, from the finger's last place to rest.
+TEST(SheetRelease, SettlesWithTheSpringFromWhereTheFingerLeftIt) {
+  const std::vector<SheetDetent> both{SheetDetent::medium, SheetDetent::large};
+  const struct {
+    const char* name;
+    DragHost host;
+    double dy;
+    double releasedTop;  // the finger's drag as the sheet follows it, from the medium top 422
+    std::optional<double> restingTop;  // none: the sheet leaves
+  } cases[] = {
+      {"up to the large detent", {both}, -220, 422 - std::sqrt(220.0), 10},
+      {"refused swipe rubber-bands back",
+       {{SheetDetent::medium}, true},
+       200,
+       422 + 2 * std::sqrt(200.0),
+       422},
+      {"short drag returns", {both}, 30, 452, 422},
+      {"swipe away slides out", {both}, 300, 722, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver driver(c.host);
+    driver.host().animate();
+    ASSERT_TRUE(driver.tap("Open"));
+    driver.host().advance(milliseconds(600));
+    ASSERT_EQ(driver.topLayer().frame.y(), 422);
+    Runtime& runtime = driver.runtime();
+    runtime.pointerDown({200, 442});
+    runtime.pointerMoved({200, 442 + c.dy / 2});
+    runtime.pointerUp({200, 442 + c.dy});
+    ASSERT_EQ(driver.tree().size(), 2u);
+    EXPECT_NEAR(driver.tree().back().frame.y(), c.releasedTop, 1e-6) << "no jump on release";
+    driver.host().advance(milliseconds(120));
+    const TreeLayer sheet = driver.tree().back();
+    if (c.restingTop) {
+      EXPECT_FALSE(sheet.leaving);
+      EXPECT_NEAR(sheet.frame.y(),
+                  *c.restingTop + (c.releasedTop - *c.restingTop) * (1 - spring(0.12)), 1e-6);
+    } else {
+      // Leaving from the shown fraction at release, down to none.
+      const double shownAtRelease = 1 - (c.releasedTop - 422) / 422;
+      const double shown = shownAtRelease * (1 - spring(0.12));
+      EXPECT_TRUE(sheet.leaving);
+      EXPECT_NEAR(sheet.frame.y(), 422 + (1 - shown) * 422, 1e-6);
+    }
+    driver.host().advance(milliseconds(380));
+    EXPECT_FALSE(driver.runtime().isAnimating());
+    if (c.restingTop) {
+      EXPECT_EQ(driver.topLayer().frame.y(), *c.restingTop);
+    } else {
+      EXPECT_EQ(driver.tree().size(), 1u);
+    }
+  }
+}
+
 TEST(PresentationWithoutClock, EverythingCompletesAtOnceAndAsksForNoFrames) {
   TestDriver driver(MotionHost{});
   ASSERT_TRUE(driver.tap("Open"));
