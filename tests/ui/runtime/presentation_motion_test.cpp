@@ -78,7 +78,7 @@ TEST_F(PresentationMotion, SheetSlidesUpFromTheBottomEdgeAlongTheSpring) {
   for (const auto& c : cases) {
     driver.host().advance(milliseconds(c.ms - elapsed));
     elapsed = c.ms;
-    const TreeLayer& top = driver.topLayer();
+    const TreeLayer top = driver.topLayer();
     ASSERT_EQ(top.kind, Layer::Kind::sheet);
     EXPECT_NEAR(top.frame.y(), window - height * spring(c.ms / 1000.0), 0.01) << c.ms << " ms";
     EXPECT_EQ(top.frame.height(), height);
@@ -159,7 +159,7 @@ TEST_F(PresentationMotion, AlertFadesInFromALittleLargerAndFadesOutAtItsSize) {
   for (const auto& c : entering) {
     driver.host().advance(milliseconds(c.ms - elapsed));
     elapsed = c.ms;
-    const TreeLayer& alert = driver.topLayer();
+    const TreeLayer alert = driver.topLayer();
     ASSERT_EQ(alert.kind, Layer::Kind::alert);
     EXPECT_NEAR(alert.opacity, c.opacity, 1e-6) << c.ms << " ms";
     EXPECT_NEAR(alert.scale, 1.15 - 0.15 * c.opacity, 1e-6) << c.ms << " ms";
