@@ -50,6 +50,8 @@ inline constexpr double alertWidth = 270;
 // (and out over the same); sheets and the share panel move with the presentation spring.
 inline constexpr double alertEntranceScale = 1.15;
 inline constexpr int alertFadeMilliseconds = 250;
+// A pressed control dims at once and fades back over this long once let go.
+inline constexpr int pressReleaseFadeMilliseconds = 200;
 // Alert and share panel corners (continuous).
 inline constexpr double panelCornerRadius = 14;
 // The height of an alert's or the share panel's button row.

@@ -70,7 +70,7 @@ void Runtime::pointerMoved(Point point) {
       pointer_->mode = PointerSession::Mode::scroll;
     }
     if (pressed_) {
-      pressed_.reset();
+      releasePress();
       invalidate();
     }
   }
@@ -100,7 +100,7 @@ void Runtime::pointerUp(Point point) {
   pointerMoved(point);
   const std::unique_ptr<PointerSession> session = std::move(pointer_);
   const std::optional<Identity> pressed = pressed_;
-  pressed_.reset();
+  releasePress();
   invalidate();
   update();
   Layer* layer = topLayer();

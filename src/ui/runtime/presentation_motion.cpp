@@ -28,6 +28,7 @@ void Runtime::setAnimationClock(const AnimationClock* clock) {
   if (clock_ != nullptr) return;
   transitions_.clear();
   settling_.clear();
+  releasedPress_.reset();
   std::erase_if(layers_, [](const Layer& layer) { return layer.leaving; });
   for (Layer& layer : layers_) {
     layer.presented = 1;
@@ -78,6 +79,26 @@ void Runtime::carryMotion(std::vector<Layer>& layers, std::vector<View>& previou
                 [&](const auto& entry) { return findLayer(layers, entry.first) == nullptr; });
   std::erase_if(settling_,
                 [&](const auto& entry) { return findLayer(layers, entry.first) == nullptr; });
+}
+
+namespace {
+
+AnimationCurve pressReleaseCurve() {
+  return AnimationCurve::easeInOut(
+      std::chrono::milliseconds(metrics::pressReleaseFadeMilliseconds));
+}
+
+}  // namespace
+
+void Runtime::releasePress() {
+  if (pressed_ && clock_ != nullptr) releasedPress_ = ReleasedPress{*pressed_, clock_->now()};
+  pressed_.reset();
+}
+
+double Runtime::pressHighlight(Identity id) const {
+  if (isPressed(id)) return 1;
+  if (!releasedPress_ || releasedPress_->id != id || clock_ == nullptr) return 0;
+  return 1 - pressReleaseCurve().value(clock_->now() - releasedPress_->start);
 }
 
 double Runtime::settleOffset(const Layer& layer) const {
@@ -145,6 +166,10 @@ bool Runtime::advanceAnimations() {
       placeLayer(layer);
       moved = true;
     }
+  }
+  if (releasedPress_) {
+    moved = true;  // the control's paint reads the fade
+    if (now - releasedPress_->start >= pressReleaseCurve().duration()) releasedPress_.reset();
   }
   // A layer that has left is gone: nothing of it is drawn or described any more.
   std::erase_if(layers_, [&](const Layer& layer) {

@@ -94,7 +94,9 @@ class Runtime final : public BuildScope {
   // default) every animation completes at once, and setting none finishes those running.
   void setAnimationClock(const AnimationClock* clock);
   // Whether something still moves: a host keeps asking for frames exactly while so.
-  bool isAnimating() const { return !transitions_.empty() || !settling_.empty(); }
+  bool isAnimating() const {
+    return !transitions_.empty() || !settling_.empty() || releasedPress_.has_value();
+  }
   // Moves every running animation to the clock's time, places the moving layers again and drops
   // layers that finished leaving. Returns whether anything moved (the frame needs drawing).
   bool advanceAnimations();
@@ -148,6 +150,7 @@ class Runtime final : public BuildScope {
 
   bool isPressed(Identity id) const override { return pressed_ && *pressed_ == id; }
   bool isFocused(Identity id) const override { return focused_ && *focused_ == id; }
+  double pressHighlight(Identity id) const override;
   void focus(Identity id, KeyboardType keyboard) override;
   void clearFocus() override;
   void setClipboardText(const std::string& text) override { services_.setClipboardText(text); }
@@ -216,6 +219,8 @@ class Runtime final : public BuildScope {
   // now rests, or (when leaving) slides out from there.
   void settleSheet(Identity key, double releasedTop);
   double settleOffset(const Layer& layer) const;
+  // The finger left the pressed control: it fades back rather than at once.
+  void releasePress();
   void finishVisits(std::vector<std::function<void()>>& effects);
   // The topmost layer that takes input: leaving layers take none.
   Layer* topLayer();
@@ -256,6 +261,11 @@ class Runtime final : public BuildScope {
   const AnimationClock* clock_ = nullptr;
   std::unordered_map<Identity, Transition, IdentityHash> transitions_;
   std::unordered_map<Identity, Settle, IdentityHash> settling_;
+  struct ReleasedPress {
+    Identity id;
+    AnimationClock::TimePoint start;
+  };
+  std::optional<ReleasedPress> releasedPress_;
   // Set while a build retires layers: the scopes this build drops go with them.
   std::shared_ptr<RetiredFrame> retiring_;
 };

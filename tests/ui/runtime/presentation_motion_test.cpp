@@ -267,6 +267,46 @@ TEST(SheetRelease, SettlesWithTheSpringFromWhereTheFingerLeftIt) {
   }
 }
 
+// The opacity the pressed button's label is drawn at, or none when it is drawn plainly.
+std::optional<double> buttonOpacity(TestDriver& driver) {
+  const DisplayList list = driver.host().displayList();
+  for (const DisplayCommand& command : list.commands) {
+    if (const auto* opacity = std::get_if<PushOpacityCommand>(&command)) return opacity->opacity;
+  }
+  return std::nullopt;
+}
+
+TEST(ButtonPress, DimsAtOnceAndFadesBackOnRelease) {
+  struct Counter {
+    State<int> taps{0};
+    View body() const {
+      return VStack({Button("Count", [this] { taps.set(taps.get() + 1); }), Spacer()});
+    }
+  };
+  for (const bool animated : {false, true}) {
+    SCOPED_TRACE(animated ? "animated" : "at once");
+    TestDriver driver(Counter{});
+    if (animated) driver.host().animate();
+    const TreeNode button = *driver.find("Count");
+    const Point centre{button.frame.midX(), button.frame.midY()};
+    EXPECT_EQ(buttonOpacity(driver), std::nullopt);
+    driver.runtime().pointerDown(centre);
+    EXPECT_NEAR(buttonOpacity(driver).value_or(1), 0.4, 1e-9) << "dims as the finger lands";
+    driver.runtime().pointerUp(centre);
+    if (!animated) {
+      EXPECT_EQ(buttonOpacity(driver), std::nullopt);
+      continue;
+    }
+    EXPECT_TRUE(driver.runtime().isAnimating());
+    EXPECT_NEAR(buttonOpacity(driver).value_or(1), 0.4, 1e-9);
+    driver.host().advance(milliseconds(100));  // halfway along the ease in/out
+    EXPECT_NEAR(buttonOpacity(driver).value_or(1), 0.7, 1e-6);
+    driver.host().advance(milliseconds(100));
+    EXPECT_EQ(buttonOpacity(driver), std::nullopt);
+    EXPECT_FALSE(driver.runtime().isAnimating());
+  }
+}
+
 TEST(PresentationWithoutClock, EverythingCompletesAtOnceAndAsksForNoFrames) {
   TestDriver driver(MotionHost{});
   ASSERT_TRUE(driver.tap("Open"));
