@@ -149,6 +149,25 @@ TEST_F(PresentationMotion, SheetPresentedAgainWhileLeavingTurnsBackFromWhereItWa
   EXPECT_EQ(driver.topLayer().frame.y(), 422);
 }
 
+TEST_F(PresentationMotion, SharePanelSlidesLikeASheet) {
+  driver.runtime().openShare("https://example.com/loan");
+  driver.host().frame();
+  ASSERT_EQ(driver.topLayer().kind, Layer::Kind::share);
+  EXPECT_NEAR(driver.topLayer().frame.y(), 844, 1e-6) << "starts just below the window";
+  driver.host().advance(milliseconds(500));
+  const Rect resting = driver.topLayer().frame;
+  const double travel = 844 - resting.y();
+  ASSERT_GT(travel, resting.height());
+  driver.runtime().closeShare();
+  driver.host().frame();
+  driver.host().advance(milliseconds(120));
+  const TreeLayer leaving = driver.tree().back();
+  EXPECT_TRUE(leaving.leaving);
+  EXPECT_NEAR(leaving.frame.y(), resting.y() + travel * spring(0.12), 1e-6);
+  driver.host().advance(milliseconds(380));
+  EXPECT_EQ(driver.tree().size(), 1u);
+}
+
 TEST_F(PresentationMotion, AlertFadesInFromALittleLargerAndFadesOutAtItsSize) {
   ASSERT_TRUE(driver.tap("Raise"));
   const struct {
