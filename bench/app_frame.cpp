@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -92,6 +93,32 @@ void AppearanceToggleToNewLayout(benchmark::State& state) {
   }
 }
 BENCHMARK(AppearanceToggleToNewLayout)->Unit(benchmark::kMicrosecond);
+
+// One frame of the wallet sheet sliding up, 16 ms after the last: placing the moving layer, the
+// display list and pixels at scale 3. Between presentations (untimed) the sheet is dismissed and
+// presented again.
+void WalletSheetPresentationFrame(benchmark::State& state) {
+  Folder folder;
+  ui::TestDriver driver(orvix::ContentView(preferences(folder, true)));
+  driver.host().animate();
+  FrameRenderer renderer;
+  const auto present = [&] {
+    if (driver.topLayer().kind == ui::Layer::Kind::sheet) driver.dismiss();
+    driver.host().advance(std::chrono::milliseconds(600));
+    driver.tap("Connect");
+  };
+  present();
+  for (auto _ : state) {
+    if (!driver.runtime().isAnimating()) {
+      state.PauseTiming();
+      present();
+      state.ResumeTiming();
+    }
+    driver.host().advance(std::chrono::milliseconds(16));
+    benchmark::DoNotOptimize(renderer.drawFrame(driver.host()));
+  }
+}
+BENCHMARK(WalletSheetPresentationFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

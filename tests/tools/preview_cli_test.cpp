@@ -2,7 +2,9 @@
 // writes and how it exits.
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include <cmath>
 
 #include <cstdint>
 #include <filesystem>
@@ -114,6 +116,11 @@ TEST_F(PreviewCli, BadOptionsExitWithTwoAndShowTheUsage) {
       {"--step", "key:"},
       {"--step", "key:NoSuchKey"},
       {"--step", "key:Shift+"},
+      {"--step", "wait:"},
+      {"--step", "wait:-5"},
+      {"--step", "wait:12ms"},
+      {"--step", "wait:60001"},
+      {"--animate=yes"},
       {"--png"},
       {"--bogus"},
       {"stray"},
@@ -363,6 +370,29 @@ TEST_F(PreviewAppRoot, EscapeNeverClosesTheLegalGateAndTabStaysInsideIt) {
   EXPECT_EQ(sheet.at("interactiveDismissDisabled"), true);
   EXPECT_EQ(focusedNodes(sheet).size(), 1u) << "Tab focused a control of the gate";
   EXPECT_TRUE(focusedNodes(contentLayer(gate)).empty()) << "nothing beneath it";
+}
+
+// The wallet sheet (half the window tall) comes up along the presentation spring: a thousandth of
+// its way is left at 0.5 s, (1 + ωt)·e^(−ωt) of it at t.
+TEST_F(PreviewAppRoot, AnimateShowsTheWalletSheetPartWayUpAfterAWait) {
+  const auto sheetTop = [&](const std::vector<std::string>& steps, bool animate) {
+    std::vector<std::string> all{"tap:Acknowledge beta notice", "wait:600", "tap:Connect"};
+    all.insert(all.end(), steps.begin(), steps.end());
+    const json tree = treeAfter(
+        all, 0, animate ? std::vector<std::string>{"--animate"} : std::vector<std::string>{});
+    const json& top = tree.at("layers").back();
+    EXPECT_EQ(top.at("kind"), "sheet") << lastError_;
+    EXPECT_FALSE(top.contains("leaving"));
+    return top.at("frame").at(1).get<double>();
+  };
+  const double omega = 9.233413476451585 / 0.5;
+  const double t = 0.12;
+  const double left = (1 + omega * t) * std::exp(-omega * t);
+  EXPECT_NEAR(sheetTop({"wait:0"}, true), 844, 0.01) << "at first it lies below the window";
+  EXPECT_NEAR(sheetTop({"wait:120"}, true), 422 + 422 * left, 0.01);
+  EXPECT_NEAR(sheetTop({"wait:60", "wait:60"}, true), 422 + 422 * left, 0.01);
+  EXPECT_NEAR(sheetTop({"wait:500"}, true), 422, 0.01);
+  EXPECT_NEAR(sheetTop({}, false), 422, 0.01) << "without --animate it is up at once";
 }
 
 // Typing or pasting can put bytes that are not UTF-8 into a field; the tree still gets written,

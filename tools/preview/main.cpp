@@ -51,6 +51,7 @@ int preview(const PreviewCommand& command, const std::string& programPath) {
   platform::setLaunchArguments(std::move(launch));
 
   ui::TestDriver driver(makePreviewRoot(options), command.size);
+  if (command.animate) driver.host().animate();
   int status = exitSuccess;
   for (size_t i = 0; i < command.steps.size(); ++i) {
     const PreviewStep& step = command.steps[i];

@@ -55,6 +55,23 @@ std::optional<PreviewStep> parseTap(std::string_view written, std::string& error
   return step;
 }
 
+// A wait of more than a minute is surely a mistake: every animation has ended long before.
+constexpr int maxWaitMilliseconds = 60000;
+
+std::optional<PreviewStep> parseWait(std::string_view written, std::string& error) {
+  int milliseconds = -1;
+  const auto [end, failure] =
+      std::from_chars(written.data(), written.data() + written.size(), milliseconds);
+  if (failure != std::errc() || end != written.data() + written.size() || written.empty() ||
+      milliseconds < 0 || milliseconds > maxWaitMilliseconds) {
+    error = "a wait step reads wait:MS, whole milliseconds from 0 to 60000";
+    return std::nullopt;
+  }
+  return PreviewStep{.kind = PreviewStep::Kind::wait,
+                     .milliseconds = milliseconds,
+                     .description = "wait:" + std::string(written)};
+}
+
 std::optional<PreviewStep> parseStep(std::string_view written, std::string& error) {
   if (written == "dismiss")
     return PreviewStep{.kind = PreviewStep::Kind::dismiss, .description = "dismiss"};
@@ -70,6 +87,7 @@ std::optional<PreviewStep> parseStep(std::string_view written, std::string& erro
     return PreviewStep{
         .kind = PreviewStep::Kind::key, .target = name, .description = "key:" + name};
   }
+  if (written.starts_with("wait:")) return parseWait(written.substr(5), error);
   if (written.starts_with("type:")) {
     const std::string_view rest = written.substr(5);
     const size_t equals = rest.find('=');
@@ -120,7 +138,10 @@ PreviewCommandParse parsePreviewCommand(const std::vector<std::string>& argument
       return arguments[++i];
     };
 
-    if (name == "--size") {
+    if (name == "--animate") {
+      if (value) return fail("--animate takes no value");
+      command.animate = true;
+    } else if (name == "--size") {
       const auto text = takeValue();
       const auto size = text ? parseSize(*text) : std::nullopt;
       if (!size) return fail("--size takes WxH in points, e.g. 390x844");
@@ -185,6 +206,9 @@ Runs the app's root view without a window, optionally acts on it, and writes wha
                                   Tab, Shift+Tab, Return, Space, Escape
                     dismiss       the top alert's button, else swipe the top sheet away
                     settle        wait until background work and tasks are done (at most 10 s)
+                    wait:MS       move the animation clock on by MS milliseconds (see --animate)
+  --animate       run animations on a clock that only wait steps move, so a frame in the
+                  middle of one can be written; without it every animation completes at once
   --png FILE      write the final frame
   --tree FILE     write the final laid-out tree as JSON (the control with keyboard focus
                   has "focused": true)

@@ -9,11 +9,12 @@
 
 // One --step of the preview command, run after the first frame.
 struct PreviewStep {
-  enum class Kind { tap, type, dismiss, settle, key };
+  enum class Kind { tap, type, dismiss, settle, key, wait };
   Kind kind = Kind::settle;
-  std::string target;  // tap: the text to find; type: the field's placeholder; key: its name
-  int nth = 1;         // tap: which match, from 1, in reading order
-  std::string text;    // type: what the field holds afterwards
+  std::string target;    // tap: the text to find; type: the field's placeholder; key: its name
+  int nth = 1;           // tap: which match, from 1, in reading order
+  std::string text;      // type: what the field holds afterwards
+  int milliseconds = 0;  // wait: how far the animation clock moves on
   // How the step reads in messages. A typed text is left out: it may be personal.
   std::string description;
 };
@@ -23,6 +24,8 @@ struct PreviewCommand {
   bool help = false;
   ui::Size size{390, 844};
   double scale = 3;
+  // Animations run on a clock that only wait steps move; otherwise they complete at once.
+  bool animate = false;
   std::optional<std::filesystem::path> preferencesFolder;
   std::optional<std::string> wallet;
   std::vector<PreviewStep> steps;

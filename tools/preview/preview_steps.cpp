@@ -44,6 +44,9 @@ std::optional<std::string> runPreviewStep(ui::TestDriver& driver, const PreviewS
       // Checked when the command was read; a key press itself cannot fail.
       if (driver.key(step.target)) return std::nullopt;
       return "\"" + step.target + "\" is not a key";
+    case PreviewStep::Kind::wait:
+      driver.host().advance(std::chrono::milliseconds(step.milliseconds));
+      return std::nullopt;
     case PreviewStep::Kind::settle:
       if (driver.settle(std::chrono::seconds(10))) return std::nullopt;
       return "background work or tasks were still running after 10 s";

@@ -25,10 +25,11 @@ void ButtonElement::activate(Point) {
 }
 
 void ButtonElement::paint(Painter& painter) const {
-  if (!host_.isPressed(id())) {
+  const double highlight = host_.pressHighlight(id());
+  if (!(highlight > 0)) {
     PassThroughElement::paint(painter);
   } else {
-    painter.add(PushOpacityCommand{pressedOpacity});
+    painter.add(PushOpacityCommand{1 - (1 - pressedOpacity) * highlight});
     PassThroughElement::paint(painter);
     painter.add(PopOpacityCommand{});
   }

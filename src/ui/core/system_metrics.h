@@ -46,6 +46,12 @@ inline constexpr double resistedDragGain = 2;
 
 // Alerts have one fixed width whatever the window.
 inline constexpr double alertWidth = 270;
+// An alert grows in from this much larger than at rest, fading in over `alertFadeMilliseconds`
+// (and out over the same); sheets and the share panel move with the presentation spring.
+inline constexpr double alertEntranceScale = 1.15;
+inline constexpr int alertFadeMilliseconds = 250;
+// A pressed control dims at once and fades back over this long once let go.
+inline constexpr int pressReleaseFadeMilliseconds = 200;
 // Alert and share panel corners (continuous).
 inline constexpr double panelCornerRadius = 14;
 // The height of an alert's or the share panel's button row.

@@ -14,6 +14,16 @@ HeadlessHost::HeadlessHost(View root, Size size) : runtime_(std::move(root), ser
 void HeadlessHost::frame() {
   platform::MainExecutor::shared().drain();
   runtime_.update();
+  runtime_.advanceAnimations();
+}
+
+void HeadlessHost::animate() {
+  runtime_.setAnimationClock(&clock_);
+}
+
+void HeadlessHost::advance(std::chrono::nanoseconds by) {
+  clock_.advance(by);
+  frame();
 }
 
 bool HeadlessHost::settle(std::chrono::milliseconds timeout) {

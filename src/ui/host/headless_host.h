@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "ui/runtime/host_services.h"
 #include "ui/render/display_list.h"
+#include "ui/runtime/animation_clock.h"
+#include "ui/runtime/host_services.h"
 #include "ui/runtime/runtime.h"
 
 namespace ui {
@@ -19,8 +20,13 @@ class HeadlessHost {
   Runtime& runtime() { return runtime_; }
   RecordingServices& services() { return services_; }
 
-  // Runs queued main-thread work and brings the frame up to date.
+  // Runs queued main-thread work and brings the frame up to date, animations included.
   void frame();
+  // Animations complete at once unless this is called: from then on they run on a clock that
+  // stands still until advance() moves it, so a test can look at any instant of one.
+  void animate();
+  // Moves the animation clock on by `by` and brings the frame up to date.
+  void advance(std::chrono::nanoseconds by);
   // Repeats frame() until no background work is running, nothing is queued for the main thread
   // and nothing is left to rebuild, or until `timeout`. Returns whether it settled.
   bool settle(std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -33,6 +39,7 @@ class HeadlessHost {
 
  private:
   RecordingServices services_;
+  ManualAnimationClock clock_;
   Runtime runtime_;
 };
 

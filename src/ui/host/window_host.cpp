@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
@@ -19,6 +20,8 @@ namespace {
 
 // One notch of a mouse wheel scrolls about three lines of body text.
 constexpr double wheelStep = 40;
+// While something animates the host wakes at least this often (about 60 frames a second).
+constexpr int animationFrameMs = 16;
 
 // SDL user event types of this host: one wakes it for main-thread work, one for a new frame.
 struct HostEvents {
@@ -75,6 +78,7 @@ struct WindowHost::Native {
         canvas(window.get()),
         services(events.frame),
         runtime(std::move(root), services) {
+    runtime.setAnimationClock(&clock);
     // SDL starts with text input on; the input method belongs to focused fields only.
     SDL_StopTextInput();
     runtime.setWindowSize(windowPoints(window.get()));
@@ -111,6 +115,7 @@ struct WindowHost::Native {
   SdlWindowHandle window;
   SdlCanvas canvas;
   SdlServices services;
+  SystemAnimationClock clock;
   Runtime runtime;
   std::shared_ptr<std::atomic<bool>> wakePending = std::make_shared<std::atomic<bool>>(false);
   bool needsDraw = true;
@@ -122,11 +127,16 @@ struct WindowHost::Native {
 
 bool WindowHost::Native::step(int timeoutMs) {
   drawIfNeeded();
+  // Only a running animation keeps the host from sleeping until the next event.
+  int wait = timeoutMs;
+  if (runtime.isAnimating()) {
+    wait = wait < 0 ? animationFrameMs : std::min(wait, animationFrameMs);
+  }
   SDL_Event event;
-  const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+  const int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
   if (got == 0) {
     // A timeout, or (when waiting forever) a broken queue that would otherwise spin.
-    if (timeoutMs < 0) queueFailed = closed = true;
+    if (wait < 0) queueFailed = closed = true;
     return !closed;
   }
   do {
@@ -221,6 +231,7 @@ void WindowHost::Native::drawIfNeeded() {
     runtime.update();
     needsDraw = true;
   }
+  if (runtime.advanceAnimations()) needsDraw = true;
   if (needsDraw) {
     if (canvas.draw(runtime.displayList())) ++frames;
     needsDraw = needsPresent = false;

@@ -17,6 +17,9 @@ class ElementHost {
   virtual bool isFocused(Identity id) const = 0;
   // Whether `id` has focus that the keyboard moved there, so it shows the focus ring.
   virtual bool showsFocusRing(Identity id) const = 0;
+  // How strongly the element shows as pressed: 1 while held, easing back to 0 after release where
+  // the host animates, at once where it does not.
+  virtual double pressHighlight(Identity id) const { return isPressed(id) ? 1 : 0; }
   virtual void focus(Identity id, KeyboardType keyboard) = 0;
   virtual void clearFocus() = 0;
   virtual void setClipboardText(const std::string& text) = 0;

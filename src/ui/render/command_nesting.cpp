@@ -7,12 +7,13 @@ namespace ui {
 
 namespace {
 
-enum class Nesting { none, clip, opacity, shadow };
+enum class Nesting { none, clip, opacity, shadow, scale };
 
 struct PushedNesting {
   Nesting operator()(const PushClipCommand&) const { return Nesting::clip; }
   Nesting operator()(const PushOpacityCommand&) const { return Nesting::opacity; }
   Nesting operator()(const PushShadowCommand&) const { return Nesting::shadow; }
+  Nesting operator()(const PushScaleCommand&) const { return Nesting::scale; }
   template <typename Other>
   Nesting operator()(const Other&) const {
     return Nesting::none;
@@ -23,6 +24,7 @@ struct PoppedNesting {
   Nesting operator()(const PopClipCommand&) const { return Nesting::clip; }
   Nesting operator()(const PopOpacityCommand&) const { return Nesting::opacity; }
   Nesting operator()(const PopShadowCommand&) const { return Nesting::shadow; }
+  Nesting operator()(const PopScaleCommand&) const { return Nesting::scale; }
   template <typename Other>
   Nesting operator()(const Other&) const {
     return Nesting::none;

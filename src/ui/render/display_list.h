@@ -57,6 +57,14 @@ struct PushOpacityCommand {
 };
 struct PopOpacityCommand {};
 
+// Everything up to the matching pop is drawn scaled by `scale` about `anchor`. Ink bounds of the
+// range are not scaled: an opacity group meant to hold scaled content goes inside the scale.
+struct PushScaleCommand {
+  Point anchor;
+  double scale = 1;
+};
+struct PopScaleCommand {};
+
 // Everything up to the matching pop casts a shadow: its alpha, blurred by `radius`, moved by
 // `offset` and tinted `color`, drawn beneath it. `bounds` is the frame of the shadowed view.
 struct PushShadowCommand {
@@ -67,9 +75,10 @@ struct PushShadowCommand {
 };
 struct PopShadowCommand {};
 
-using DisplayCommand = std::variant<FillCommand, StrokeCommand, TextCommand, IconCommand,
-                                    PushClipCommand, PopClipCommand, PushOpacityCommand,
-                                    PopOpacityCommand, PushShadowCommand, PopShadowCommand>;
+using DisplayCommand =
+    std::variant<FillCommand, StrokeCommand, TextCommand, IconCommand, PushClipCommand,
+                 PopClipCommand, PushOpacityCommand, PopOpacityCommand, PushShadowCommand,
+                 PopShadowCommand, PushScaleCommand, PopScaleCommand>;
 
 struct DisplayList {
   Size size;  // window size in points

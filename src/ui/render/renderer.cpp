@@ -5,12 +5,12 @@
 #include <span>
 #include <vector>
 
+#include "ui/core/pixel_grid.h"
 #include "ui/icon/system_icons.h"
 #include "ui/render/command_bounds.h"
 #include "ui/render/command_nesting.h"
 #include "ui/render/gradient_fill.h"
 #include "ui/render/paint_source.h"
-#include "ui/core/pixel_grid.h"
 #include "ui/render/shadow_content_hash.h"
 #include "ui/render/shadow_mask.h"
 #include "ui/render/shadow_mask_cache.h"
@@ -171,6 +171,22 @@ class CommandPainter {
         begin < end ? opaqueInterior(commands_[begin]) : std::nullopt;
     paintShadowMask(cr_, mask.get(), push.radius, scale_, bounds.origin + push.offset, push.color,
                     covered);
+  }
+
+  // The visible area is carried into the scaled space, so culling inside keeps working.
+  void paintNested(const PushScaleCommand& push, std::size_t begin, std::size_t end) {
+    const double s = push.scale;
+    if (!std::isfinite(s) || !(s > 0)) return;
+    if (s == 1) return paint(begin, end);
+    const Point& a = push.anchor;
+    cairo_save(cr_);
+    cairo_translate(cr_, a.x, a.y);
+    cairo_scale(cr_, s, s);
+    cairo_translate(cr_, -a.x, -a.y);
+    const Rect inner{{a.x + (clip_.x() - a.x) / s, a.y + (clip_.y() - a.y) / s},
+                     {clip_.width() / s, clip_.height() / s}};
+    paintWithin(inner, begin, end);
+    cairo_restore(cr_);
   }
 
   template <typename NotPush>

@@ -98,6 +98,11 @@ struct ContentHasher {
   void operator()(const PopClipCommand&) const {}
   void operator()(const PopOpacityCommand&) const {}
   void operator()(const PopShadowCommand&) const {}
+  void operator()(const PushScaleCommand& scale) const {
+    hash.add(local(Rect{scale.anchor, {0, 0}}));
+    hash.add(scale.scale);
+  }
+  void operator()(const PopScaleCommand&) const {}
 };
 
 }  // namespace

@@ -74,7 +74,7 @@ void Runtime::pointerMoved(Point point) {
       pointer_->mode = PointerSession::Mode::scroll;
     }
     if (pressed_) {
-      pressed_.reset();
+      releasePress();
       invalidate();
     }
   }
@@ -104,7 +104,7 @@ void Runtime::pointerUp(Point point) {
   pointerMoved(point);
   const std::unique_ptr<PointerSession> session = std::move(pointer_);
   const std::optional<Identity> pressed = pressed_;
-  pressed_.reset();
+  releasePress();
   invalidate();
   update();
   Layer* layer = topLayer();
@@ -122,6 +122,8 @@ void Runtime::pointerUp(Point point) {
     }
     case PointerSession::Mode::sheetDrag: {
       const double dy = point.y - session->start.y;
+      const double releasedTop = layer->frame.y() + sheetDrag_;
+      const Identity sheet = layer->key;
       sheetDrag_ = 0;
       auto& detent = sheetDetents_[layer->presenter];
       const auto has = [&](SheetDetent d) {
@@ -139,6 +141,8 @@ void Runtime::pointerUp(Point point) {
         dismissTopPresentation();
       }
       invalidate();
+      update();
+      settleSheet(sheet, releasedTop);
       return;
     }
     case PointerSession::Mode::scroll:

@@ -12,6 +12,18 @@
 #include "ui/view/build_context.h"
 
 namespace ui {
+namespace {
+
+// An alert grows in from a little larger than at rest; it fades out at its resting size.
+double alertScale(const Layer& layer) {
+  return layer.entering ? 1 + (metrics::alertEntranceScale - 1) * (1 - layer.presented) : 1;
+}
+
+Point centre(const Rect& rect) {
+  return {rect.x() + rect.width() / 2, rect.y() + rect.height() / 2};
+}
+
+}  // namespace
 
 void Runtime::openShare(std::string url) {
   shareURL_ = std::move(url);
@@ -41,6 +53,7 @@ void Runtime::buildLayers() {
     BuildContext context{*this, Identity{}, base, nullptr};
     Layer content;
     content.kind = Layer::Kind::content;
+    content.key = Identity{};
     content.root = root_.build(context);
     layers.push_back(std::move(content));
   }
@@ -58,6 +71,7 @@ void Runtime::buildLayers() {
     BuildContext context{*this, record.presenter.child("sheet"), environment, &preferences};
     Layer sheet;
     sheet.kind = Layer::Kind::sheet;
+    sheet.key = context.id;
     View content = record.content();
     retain(content);
     sheet.root = content.build(context);
@@ -83,6 +97,7 @@ void Runtime::buildLayers() {
     BuildContext context{*this, Identity{}.child("share"), chrome, nullptr};
     Layer share;
     share.kind = Layer::Kind::share;
+    share.key = context.id;
     share.url = *shareURL_;
     View panel = sharePanel(*shareURL_, colorScheme_, *this);
     retain(panel);
@@ -94,6 +109,7 @@ void Runtime::buildLayers() {
                          chrome, nullptr};
     Layer alert;
     alert.kind = Layer::Kind::alert;
+    alert.key = context.id;
     alert.alert = alert_->content;
     alert.dismiss = alert_->onDismiss;
     View box = alertBox(alert_->content, colorScheme_, alert_->onDismiss);
@@ -101,49 +117,57 @@ void Runtime::buildLayers() {
     alert.root = box.build(context);
     layers.push_back(std::move(alert));
   }
+  carryMotion(layers, previousViews);
   layers_ = std::move(layers);
 }
 
 void Runtime::layoutLayers() {
+  for (Layer& layer : layers_) placeLayer(layer);
+}
+
+void Runtime::placeLayer(Layer& layer) {
   const Size window = windowSize_;
-  for (Layer& layer : layers_) {
-    switch (layer.kind) {
-      case Layer::Kind::content:
-        layer.frame = {{0, 0}, window};
-        break;
-      case Layer::Kind::sheet: {
-        const double height = layer.detent == SheetDetent::medium
-                                  ? std::round(window.height * metrics::mediumSheetFraction)
-                                  : window.height - metrics::largeSheetTopGap;
-        const double drag = (pointer_ && pointer_->mode == PointerSession::Mode::sheetDrag &&
-                             &layer == &layers_.back())
-                                ? sheetDrag_
-                                : 0;
-        layer.frame = {{0, window.height - height + drag}, {window.width, height}};
-        break;
-      }
-      case Layer::Kind::share: {
-        const double width =
-            std::min(window.width - 2 * metrics::sharePanelMargin, metrics::sharePanelMaxWidth);
-        const Size size = layer.root->sizeThatFits({width, std::nullopt});
-        layer.frame = {
-            {(window.width - width) / 2, window.height - size.height - metrics::sharePanelMargin},
-            {width, size.height}};
-        break;
-      }
-      case Layer::Kind::alert: {
-        const Size size = layer.root->sizeThatFits({metrics::alertWidth, std::nullopt});
-        layer.frame = {{(window.width - size.width) / 2, (window.height - size.height) / 2}, size};
-        break;
-      }
+  const double hidden = 1 - layer.presented;
+  switch (layer.kind) {
+    case Layer::Kind::content:
+      layer.frame = {{0, 0}, window};
+      break;
+    case Layer::Kind::sheet: {
+      const double height = layer.detent == SheetDetent::medium
+                                ? std::round(window.height * metrics::mediumSheetFraction)
+                                : window.height - metrics::largeSheetTopGap;
+      const double drag =
+          (pointer_ && pointer_->mode == PointerSession::Mode::sheetDrag && &layer == topLayer())
+              ? sheetDrag_
+              : 0;
+      // Presenting slides the sheet up from just below the window's bottom edge.
+      layer.frame = {{0, window.height - height + drag + hidden * height + settleOffset(layer)},
+                     {window.width, height}};
+      break;
     }
-    // The root of a layer chooses its size within the layer and is centred in it, as a
-    // window's root view is.
-    const Proposal proposal = Proposal::exact(layer.frame.size);
-    const Point at =
-        aligned(Alignment::center(), layer.frame.size, layer.root->sizeThatFits(proposal));
-    layer.root->place({layer.frame.x() + at.x, layer.frame.y() + at.y}, proposal);
+    case Layer::Kind::share: {
+      const double width =
+          std::min(window.width - 2 * metrics::sharePanelMargin, metrics::sharePanelMaxWidth);
+      const Size size = layer.root->sizeThatFits({width, std::nullopt});
+      const double below = hidden * (size.height + metrics::sharePanelMargin);
+      layer.frame = {{(window.width - width) / 2,
+                      window.height - size.height - metrics::sharePanelMargin + below},
+                     {width, size.height}};
+      break;
+    }
+    case Layer::Kind::alert: {
+      // An alert does not move: it fades and scales about its centre as it is drawn.
+      const Size size = layer.root->sizeThatFits({metrics::alertWidth, std::nullopt});
+      layer.frame = {{(window.width - size.width) / 2, (window.height - size.height) / 2}, size};
+      break;
+    }
   }
+  // The root of a layer chooses its size within the layer and is centred in it, as a
+  // window's root view is.
+  const Proposal proposal = Proposal::exact(layer.frame.size);
+  const Point at =
+      aligned(Alignment::center(), layer.frame.size, layer.root->sizeThatFits(proposal));
+  layer.root->place({layer.frame.x() + at.x, layer.frame.y() + at.y}, proposal);
 }
 
 DisplayList Runtime::displayList() const {
@@ -163,8 +187,21 @@ DisplayList Runtime::displayList() const {
     }
     painter.pushClip({{0, 0}, {windowSize_.width, std::max(0.0, coveredFrom)}});
     const LayerChrome chrome = layerChrome(layer, windowSize_, colorScheme_);
-    if (chrome.dimming) painter.add(*chrome.dimming);
-    if (chrome.sheet) {
+    // The dimming fades in and out with the presentation it lies under.
+    const bool fading = layer.presented < 1;
+    if (chrome.dimming) {
+      if (fading) painter.add(PushOpacityCommand{layer.presented});
+      painter.add(*chrome.dimming);
+      if (fading) painter.add(PopOpacityCommand{});
+    }
+    if (layer.kind == Layer::Kind::alert && fading) {
+      const double scale = alertScale(layer);
+      painter.add(PushScaleCommand{centre(layer.frame), scale});
+      painter.add(PushOpacityCommand{layer.presented});
+      layer.root->paint(painter);
+      painter.add(PopOpacityCommand{});
+      painter.add(PopScaleCommand{});
+    } else if (chrome.sheet) {
       painter.add(*chrome.sheet);
       // The painter's clip keeps its culling to the sheet's frame; inside it, the sheet's outline
       // cuts the content's top corners round.
@@ -193,13 +230,21 @@ std::vector<TreeLayer> Runtime::tree() const {
     TreeLayer tree{layer.kind,    layer.frame,  writer.take(),
                    layer.detents, layer.detent, layer.interactiveDismissDisabled,
                    layer.alert,   layer.url};
+    if (layer.kind == Layer::Kind::alert) {
+      tree.opacity = layer.presented;
+      tree.scale = alertScale(layer);
+    }
+    tree.leaving = layer.leaving;
     result.push_back(std::move(tree));
   }
   return result;
 }
 
 Layer* Runtime::topLayer() {
-  return layers_.empty() ? nullptr : &layers_.back();
+  for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
+    if (!layer->leaving) return &*layer;
+  }
+  return nullptr;
 }
 
 bool Runtime::dismissTopPresentation() {

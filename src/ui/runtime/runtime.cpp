@@ -49,7 +49,17 @@ bool Runtime::update() {
 }
 
 void Runtime::finishVisits(std::vector<std::function<void()>>& effects) {
-  std::erase_if(scopes_, [](const auto& entry) { return !entry.second.visited; });
+  // Scopes no longer visited are dropped, unless layers retired by this build still draw with
+  // them while they leave.
+  for (auto it = scopes_.begin(); it != scopes_.end();) {
+    if (it->second.visited) {
+      ++it;
+      continue;
+    }
+    if (retiring_) retiring_->scopes.push_back(std::move(it->second));
+    it = scopes_.erase(it);
+  }
+  retiring_.reset();
 
   // Appear: identities seen now that were not seen last frame.
   std::unordered_set<Identity, IdentityHash> present;

@@ -11,11 +11,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ui/core/animation_curve.h"
 #include "ui/core/geometry.h"
 #include "ui/layout/element.h"
 #include "ui/layout/input.h"
 #include "ui/layout/tree_writer.h"
 #include "ui/render/display_list.h"
+#include "ui/runtime/animation_clock.h"
 #include "ui/runtime/host_services.h"
 #include "ui/view/build_scope.h"
 #include "ui/view/state.h"
@@ -39,6 +41,15 @@ struct Layer {
   // Alerts and the share panel.
   AlertContent alert;
   std::string url;
+  // Motion. `key` names the presentation across rebuilds. `presented` runs from 0 (off screen
+  // or transparent) to 1 (at rest); `entering` tells a presentation on its way in from one on its
+  // way out. A leaving layer is drawn until its exit ends but takes no input; `keptAlive` holds
+  // the views and element state its elements still refer to.
+  Identity key;
+  double presented = 1;
+  bool entering = false;
+  bool leaving = false;
+  std::shared_ptr<const void> keptAlive;
 };
 
 // A layer of the laid-out tree as tests and tools read it.
@@ -51,6 +62,11 @@ struct TreeLayer {
   bool interactiveDismissDisabled = false;
   AlertContent alert;
   std::string url;
+  // How the layer is composited while it moves (an alert fades and scales about its centre), and
+  // whether it is on its way out.
+  double opacity = 1;
+  double scale = 1;
+  bool leaving = false;
 };
 
 // Turns the root view into frames and routes input back into it. Owns every piece of state that
@@ -73,6 +89,17 @@ class Runtime final : public BuildScope {
   bool update();
   // How many times the tree was rebuilt; idle windows must not rebuild.
   int buildCount() const { return buildCount_; }
+
+  // Animations read `clock`, which must outlive the runtime or be replaced first. Without one (the
+  // default) every animation completes at once, and setting none finishes those running.
+  void setAnimationClock(const AnimationClock* clock);
+  // Whether something still moves: a host keeps asking for frames exactly while so.
+  bool isAnimating() const {
+    return !transitions_.empty() || !settling_.empty() || releasedPress_.has_value();
+  }
+  // Moves every running animation to the clock's time, places the moving layers again and drops
+  // layers that finished leaving. Returns whether anything moved (the frame needs drawing).
+  bool advanceAnimations();
 
   const std::vector<Layer>& layers() const { return layers_; }
   DisplayList displayList() const;
@@ -127,6 +154,7 @@ class Runtime final : public BuildScope {
   bool isPressed(Identity id) const override { return pressed_ && *pressed_ == id; }
   bool isFocused(Identity id) const override { return focused_ && *focused_ == id; }
   bool showsFocusRing(Identity id) const override { return focusRingShown_ && isFocused(id); }
+  double pressHighlight(Identity id) const override;
   void focus(Identity id, KeyboardType keyboard) override;
   void clearFocus() override;
   void setClipboardText(const std::string& text) override { services_.setClipboardText(text); }
@@ -157,12 +185,48 @@ class Runtime final : public BuildScope {
     std::function<void()> onDismiss;
   };
   struct PointerSession;
+  // A presentation moving from `from` to `to` (how far it is shown) along `curve`.
+  struct Transition {
+    double from = 0;
+    double to = 1;
+    AnimationClock::TimePoint start;
+    AnimationCurve curve;
+    double at(AnimationClock::TimePoint now) const {
+      return from + (to - from) * curve.value(now - start);
+    }
+    bool finished(AnimationClock::TimePoint now) const { return now - start >= curve.duration(); }
+  };
+  // A released sheet on its way from where the finger left it to where it rests: `offset` points
+  // from its resting place at the start, shrinking along the presentation spring.
+  struct Settle {
+    double offset = 0;
+    AnimationClock::TimePoint start;
+    double at(AnimationClock::TimePoint now) const {
+      return offset * (1 - AnimationCurve::presentationSpring().value(now - start));
+    }
+  };
+  // What leaving layers' elements still refer to after the frame that built them is replaced.
+  struct RetiredFrame {
+    std::vector<View> views;
+    std::vector<Scope> scopes;
+  };
 
   Scope& scope(Identity id);
   std::any& elementSlot(Identity id, std::type_index type) override;
   void buildLayers();
   void layoutLayers();
+  void placeLayer(Layer& layer);
+  // Starts the motion of layers that came or went in this build; `previousViews` are the views
+  // of the frame being replaced.
+  void carryMotion(std::vector<Layer>& layers, std::vector<View>& previousViews);
+  // The sheet `key` was let go with its top at `releasedTop`: it springs from there to where it
+  // now rests, or (when leaving) slides out from there.
+  void settleSheet(Identity key, double releasedTop);
+  double settleOffset(const Layer& layer) const;
+  // The finger left the pressed control: it fades back rather than at once.
+  void releasePress();
   void finishVisits(std::vector<std::function<void()>>& effects);
+  // The topmost layer that takes input: leaving layers take none.
   Layer* topLayer();
   Element* scrollViewAt(Point point);
   // Keyboard focus (keyboard_focus.cpp). keyMovesFocus returns whether the key was used.
@@ -204,6 +268,17 @@ class Runtime final : public BuildScope {
   bool focusRingShown_ = false;
   std::unique_ptr<PointerSession> pointer_;
   double sheetDrag_ = 0;
+
+  const AnimationClock* clock_ = nullptr;
+  std::unordered_map<Identity, Transition, IdentityHash> transitions_;
+  std::unordered_map<Identity, Settle, IdentityHash> settling_;
+  struct ReleasedPress {
+    Identity id;
+    AnimationClock::TimePoint start;
+  };
+  std::optional<ReleasedPress> releasedPress_;
+  // Set while a build retires layers: the scopes this build drops go with them.
+  std::shared_ptr<RetiredFrame> retiring_;
 };
 
 }  // namespace ui

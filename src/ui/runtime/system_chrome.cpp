@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "ui/core/system_metrics.h"
+#include "ui/layout/tree_writer.h"
 #include "ui/render/smooth_corner.h"
 #include "ui/runtime/runtime.h"
-#include "ui/layout/tree_writer.h"
 #include "ui/views/controls.h"
 #include "ui/views/shapes.h"
 #include "ui/views/stacks.h"

@@ -133,6 +133,10 @@ std::string treeJson(const std::vector<TreeLayer>& layers, Size size, double sca
       l["buttons"] = Json::array({layer.alert.button});
     }
     if (layer.kind == Layer::Kind::share) l["url"] = layer.url;
+    // Only a layer in motion says how it is composited, so trees at rest read as they always have.
+    if (layer.opacity != 1) l["opacity"] = layer.opacity;
+    if (layer.scale != 1) l["scale"] = layer.scale;
+    if (layer.leaving) l["leaving"] = true;
     Json nodes = Json::array();
     for (const TreeNode& node : layer.nodes) nodes.push_back(nodeJson(node));
     l["nodes"] = nodes;

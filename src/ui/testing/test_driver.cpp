@@ -40,7 +40,10 @@ std::vector<TreeLayer> TestDriver::tree() {
 
 const TreeLayer& TestDriver::topLayer() {
   tree();
-  return tree_.back();
+  // A layer on its way out is still drawn but takes no input.
+  const auto top = std::find_if(tree_.rbegin(), tree_.rend(),
+                                [](const TreeLayer& layer) { return !layer.leaving; });
+  return top == tree_.rend() ? tree_.back() : *top;
 }
 
 std::vector<TreeNode> TestDriver::findAll(std::string_view text) {

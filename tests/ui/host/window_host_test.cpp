@@ -153,6 +153,40 @@ TEST_F(WindowHostTest, DrawsTheFirstFrameThenSleepsWhileIdle) {
   EXPECT_LT(cpuUsed, 0.15) << "idle window used " << cpuUsed << " s of CPU in 0.6 s";
 }
 
+// A button that presents a sheet.
+struct Presenter {
+  State<bool> open{false};
+  View body() const {
+    return VStack({Button("Present", [this] { open.set(true); }), Spacer()})
+        .sheet(open.binding(), [] {
+          return VStack({Text("Presented"), Spacer()});
+        });
+  }
+};
+
+TEST_F(WindowHostTest, DrawsFramesWhileASheetSlidesInThenSleepsAgain) {
+  host_ = std::make_unique<WindowHost>(Presenter{}, WindowOptions{.title = "Presenting"});
+  ASSERT_TRUE(pumpUntil([&] { return host_->frameCount() > 0; }));
+  host_->runFor(200ms);
+  const int before = host_->frameCount();
+  clickOn("Present");
+  ASSERT_TRUE(pumpUntil([&] { return host_->runtime().isAnimating(); }));
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(pumpUntil([&] { return !host_->runtime().isAnimating(); }));
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(took, 400ms) << "the sheet takes about half a second to come up";
+  // Frames come about every 16 ms while it moves; a slow machine may draw fewer.
+  EXPECT_GT(host_->frameCount() - before, 8) << "the sheet moved in steps, not at once";
+  ASSERT_EQ(host_->runtime().layers().back().frame.y(),
+            844 - host_->runtime().layers().back().frame.height());
+
+  const int settled = host_->frameCount();
+  const double cpuBefore = cpuSeconds();
+  EXPECT_TRUE(host_->runFor(400ms));
+  EXPECT_EQ(host_->frameCount(), settled) << "nothing is drawn once the sheet rests";
+  EXPECT_LT(cpuSeconds() - cpuBefore, 0.1) << "the host sleeps again";
+}
+
 TEST_F(WindowHostTest, ScreenshotShowsTheDrawnFrameAtTheWindowDensity) {
   const std::filesystem::path file =
       std::filesystem::path(::testing::TempDir()) / "window_host_screenshot.png";

@@ -147,6 +147,35 @@ TEST(RendererTest, NestedOpacitiesMultiplyAndZeroDrawsNothing) {
   EXPECT_EQ(canvas.at(15, 10).alpha, 0);
 }
 
+TEST(RendererTest, ScaleGrowsItsContentAboutTheAnchorUntilPopped) {
+  RenderCanvas canvas(40, 40);
+  canvas.render({{40, 40},
+                 Color::clear(),
+                 {PushScaleCommand{{20, 20}, 2}, fill({{15, 15}, {10, 10}}, Color::black()),
+                  PopScaleCommand{}, fill({{0, 0}, {4, 4}}, Color::black())}},
+                1);
+  // The 10-point square about (20, 20) covers 10...30 at twice its size.
+  EXPECT_EQ(canvas.at(11, 11).alpha, 255);
+  EXPECT_EQ(canvas.at(28, 28).alpha, 255);
+  EXPECT_EQ(canvas.at(9, 20).alpha, 0);
+  EXPECT_EQ(canvas.at(31, 20).alpha, 0);
+  // After the pop, points are points again.
+  EXPECT_EQ(canvas.at(3, 3).alpha, 255);
+  EXPECT_EQ(canvas.at(5, 5).alpha, 0);
+}
+
+TEST(RendererTest, ScaleKeepsCullingToWhatBecomesVisible) {
+  // Content outside the canvas before scaling down comes into view once scaled.
+  RenderCanvas canvas(40, 40);
+  canvas.render({{40, 40},
+                 Color::clear(),
+                 {PushScaleCommand{{0, 0}, 0.5}, fill({{50, 50}, {20, 20}}, Color::black()),
+                  PopScaleCommand{}}},
+                1);
+  EXPECT_EQ(canvas.at(30, 30).alpha, 255);
+  EXPECT_EQ(canvas.at(20, 20).alpha, 0);
+}
+
 TEST(RendererTest, ClipExcludesEverythingOutsideItUntilPopped) {
   RenderCanvas canvas(60, 20);
   canvas.render({{60, 20},

@@ -1,0 +1,181 @@
+// How presentations move: each layer that comes or goes gets a transition on the runtime's one
+// animation clock; a layer that went away keeps being drawn, taking no input, until it has left.
+#include <algorithm>
+
+#include "ui/core/system_metrics.h"
+#include "ui/runtime/runtime.h"
+
+namespace ui {
+namespace {
+
+AnimationCurve curveFor(Layer::Kind kind) {
+  return kind == Layer::Kind::alert
+             ? AnimationCurve::easeInOut(std::chrono::milliseconds(metrics::alertFadeMilliseconds))
+             : AnimationCurve::presentationSpring();
+}
+
+const Layer* findLayer(const std::vector<Layer>& layers, Identity key) {
+  const auto found = std::find_if(layers.begin(), layers.end(), [&](const Layer& layer) {
+    return layer.kind != Layer::Kind::content && layer.key == key;
+  });
+  return found == layers.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+void Runtime::setAnimationClock(const AnimationClock* clock) {
+  clock_ = clock;
+  if (clock_ != nullptr) return;
+  transitions_.clear();
+  settling_.clear();
+  releasedPress_.reset();
+  std::erase_if(layers_, [](const Layer& layer) { return layer.leaving; });
+  for (Layer& layer : layers_) {
+    layer.presented = 1;
+    layer.entering = false;
+  }
+  if (!layers_.empty()) layoutLayers();
+  services_.requestFrame();
+}
+
+void Runtime::carryMotion(std::vector<Layer>& layers, std::vector<View>& previousViews) {
+  if (clock_ == nullptr) return;
+  const AnimationClock::TimePoint now = clock_->now();
+
+  // Layers presented now: those that were not shown start coming in, from wherever a leaving
+  // one of the same presentation had got to.
+  for (Layer& layer : layers) {
+    if (layer.kind == Layer::Kind::content) continue;
+    const Layer* before = findLayer(layers_, layer.key);
+    if (before == nullptr || before->leaving) {
+      const double from = before ? before->presented : 0;
+      transitions_.insert_or_assign(layer.key, Transition{from, 1, now, curveFor(layer.kind)});
+    }
+    const auto transition = transitions_.find(layer.key);
+    if (transition == transitions_.end()) continue;
+    layer.presented = transition->second.at(now);
+    layer.entering = transition->second.to > transition->second.from;
+  }
+
+  // Layers that went away stay where they were in the stack while they leave.
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    Layer& old = layers_[i];
+    if (old.kind == Layer::Kind::content || findLayer(layers, old.key) != nullptr) continue;
+    if (!old.leaving) {
+      old.leaving = true;
+      old.entering = false;
+      transitions_.insert_or_assign(old.key, Transition{old.presented, 0, now, curveFor(old.kind)});
+      if (!retiring_) {
+        retiring_ = std::make_shared<RetiredFrame>();
+        retiring_->views = std::move(previousViews);
+      }
+      old.keptAlive = retiring_;
+    }
+    layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(std::min(i, layers.size())),
+                  std::move(old));
+  }
+  // Forget motion of presentations that are neither shown nor leaving.
+  std::erase_if(transitions_,
+                [&](const auto& entry) { return findLayer(layers, entry.first) == nullptr; });
+  std::erase_if(settling_,
+                [&](const auto& entry) { return findLayer(layers, entry.first) == nullptr; });
+}
+
+namespace {
+
+AnimationCurve pressReleaseCurve() {
+  return AnimationCurve::easeInOut(
+      std::chrono::milliseconds(metrics::pressReleaseFadeMilliseconds));
+}
+
+}  // namespace
+
+void Runtime::releasePress() {
+  if (pressed_ && clock_ != nullptr) releasedPress_ = ReleasedPress{*pressed_, clock_->now()};
+  pressed_.reset();
+}
+
+double Runtime::pressHighlight(Identity id) const {
+  if (isPressed(id)) return 1;
+  if (!releasedPress_ || releasedPress_->id != id || clock_ == nullptr) return 0;
+  return 1 - pressReleaseCurve().value(clock_->now() - releasedPress_->start);
+}
+
+double Runtime::settleOffset(const Layer& layer) const {
+  const auto settle = settling_.find(layer.key);
+  return settle == settling_.end() || clock_ == nullptr ? 0 : settle->second.at(clock_->now());
+}
+
+void Runtime::settleSheet(Identity key, double releasedTop) {
+  if (clock_ == nullptr) return;
+  Layer* layer = nullptr;
+  for (Layer& candidate : layers_) {
+    if (candidate.kind == Layer::Kind::sheet && candidate.key == key) layer = &candidate;
+  }
+  if (layer == nullptr) return;
+  settling_.erase(key);
+  if (layer->leaving) {
+    // Dismissed: slide out from where the finger let go rather than from the resting place.
+    const auto transition = transitions_.find(key);
+    const double height = layer->frame.height();
+    if (transition == transitions_.end() || !(height > 0)) return;
+    layer->presented = 1;
+    placeLayer(*layer);
+    const double shown = std::clamp(1 - (releasedTop - layer->frame.y()) / height, 0.0, 1.0);
+    transition->second.from = shown;
+    layer->presented = shown;
+  } else {
+    placeLayer(*layer);
+    const double offset = releasedTop - layer->frame.y();
+    if (offset == 0) return;
+    settling_.insert_or_assign(key, Settle{offset, clock_->now()});
+  }
+  placeLayer(*layer);
+}
+
+bool Runtime::advanceAnimations() {
+  if (clock_ == nullptr || !isAnimating()) return false;
+  const AnimationClock::TimePoint now = clock_->now();
+  bool moved = false;
+  for (Layer& layer : layers_) {
+    if (layer.kind == Layer::Kind::content) continue;
+    const auto transition = transitions_.find(layer.key);
+    if (transition == transitions_.end()) continue;
+    const double presented = transition->second.at(now);
+    if (presented != layer.presented) {
+      layer.presented = presented;
+      placeLayer(layer);
+      moved = true;
+    }
+    if (transition->second.finished(now)) {
+      transitions_.erase(transition);
+      layer.entering = false;
+      if (layer.leaving) moved = true;
+    }
+  }
+  // A settle's offset is read as its sheet is placed; a finished one is dropped first, so the
+  // sheet lands exactly where it rests.
+  if (!settling_.empty()) {
+    std::vector<Identity> moving;
+    for (const auto& entry : settling_) moving.push_back(entry.first);
+    std::erase_if(settling_, [&](const auto& entry) {
+      return now - entry.second.start >= AnimationCurve::presentationSpring().duration();
+    });
+    for (Layer& layer : layers_) {
+      if (std::find(moving.begin(), moving.end(), layer.key) == moving.end()) continue;
+      placeLayer(layer);
+      moved = true;
+    }
+  }
+  if (releasedPress_) {
+    moved = true;  // the control's paint reads the fade
+    if (now - releasedPress_->start >= pressReleaseCurve().duration()) releasedPress_.reset();
+  }
+  // A layer that has left is gone: nothing of it is drawn or described any more.
+  std::erase_if(layers_, [&](const Layer& layer) {
+    return layer.leaving && !transitions_.contains(layer.key);
+  });
+  return moved;
+}
+
+}  // namespace ui
