@@ -33,6 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case PreviewStep::Kind::type:
         FUZZ_REQUIRE(!step.target.empty() && step.description == "type:" + step.target + "=…");
         break;
+      case PreviewStep::Kind::key:
+        FUZZ_REQUIRE(!step.target.empty());
+        break;
+      case PreviewStep::Kind::wait:
+        FUZZ_REQUIRE(step.milliseconds >= 0 && step.milliseconds <= 60000);
+        break;
       case PreviewStep::Kind::dismiss:
       case PreviewStep::Kind::settle:
         break;
