@@ -87,12 +87,7 @@ TEST_P(MarketsIntent, ReportsForTheSelectedMarketThenRaisesTheNoticeOverTheWalle
   }
 
   // Both are presented: the sheet, with the alert above it.
-  const Presented shown = presented(app.driver);
-  EXPECT_EQ(shown.layers,
-            (std::vector<ui::Layer::Kind>{ui::Layer::Kind::content, ui::Layer::Kind::sheet,
-                                          ui::Layer::Kind::alert}));
-  EXPECT_TRUE(shown.walletSheet);
-  expectLegalNotice(shown.alert, c.noticeKind);
+  expectNoticeOverWalletSheet(app.driver, c.noticeKind);
 
   // Dismissing the alert leaves the sheet open; the screen under it names the intent.
   ASSERT_TRUE(app.driver.dismiss());

@@ -70,13 +70,7 @@ TEST_P(RewardsClaim, ReportsTheClaimThenRaisesItsNoticeOverTheWalletSheet) {
     ASSERT_TRUE(eventsSettled(app));
     EXPECT_EQ(app.server.requestCount(), 0u) << "nothing leaves the device without a wallet";
   }
-  const Presented shown = presented(app.driver);
-  EXPECT_EQ(shown.layers,
-            (std::vector<ui::Layer::Kind>{ui::Layer::Kind::content, ui::Layer::Kind::sheet,
-                                          ui::Layer::Kind::alert}));
-  EXPECT_TRUE(shown.walletSheet);
-  EXPECT_FALSE(shown.shareURL);
-  expectLegalNotice(shown.alert, "claim_reward");
+  EXPECT_FALSE(expectNoticeOverWalletSheet(app.driver, "claim_reward").shareURL);
 
   ASSERT_TRUE(app.driver.dismiss());
   EXPECT_EQ(presented(app.driver).layers,

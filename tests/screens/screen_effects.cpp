@@ -64,6 +64,16 @@ void expectLegalNotice(const std::optional<ui::AlertContent>& alert, std::string
   EXPECT_EQ(alert->button, "OK");
 }
 
+Presented expectNoticeOverWalletSheet(ui::TestDriver& driver, std::string_view kind) {
+  const Presented shown = presented(driver);
+  EXPECT_EQ(shown.layers,
+            (std::vector<ui::Layer::Kind>{ui::Layer::Kind::content, ui::Layer::Kind::sheet,
+                                          ui::Layer::Kind::alert}));
+  EXPECT_TRUE(shown.walletSheet);
+  expectLegalNotice(shown.alert, kind);
+  return shown;
+}
+
 bool eventsSettled(ScreenHarness& app) {
   return app.services.tracker->waitUntilSent(std::chrono::seconds(10));
 }

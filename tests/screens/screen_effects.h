@@ -43,6 +43,10 @@ Presented presented(ui::TestDriver& driver);
 // Expects the alert to be the confirmation notice of action kind `kind`.
 void expectLegalNotice(const std::optional<ui::AlertContent>& alert, std::string_view kind);
 
+// Expects the wallet sheet over the screen with the notice of action kind `kind` above it, and
+// returns what is presented for further checks.
+Presented expectNoticeOverWalletSheet(ui::TestDriver& driver, std::string_view kind);
+
 // Runs steps as a person would, waiting after each for the events it reported, so that events
 // of separate steps reach the server in the order of the steps:
 //   "tap:TEXT" or "tap:TEXT#N" (the N-th match), "type:PLACEHOLDER=TEXT", "dismissAll" (every

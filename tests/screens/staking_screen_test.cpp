@@ -70,12 +70,7 @@ TEST_P(StakingIntent, ReportsTheAmountAsTypedThenRaisesTheNoticeOverTheWalletShe
     ASSERT_TRUE(eventsSettled(app));
     EXPECT_EQ(app.server.requestCount(), 0u) << "nothing leaves the device without a wallet";
   }
-  const Presented shown = presented(app.driver);
-  EXPECT_EQ(shown.layers,
-            (std::vector<ui::Layer::Kind>{ui::Layer::Kind::content, ui::Layer::Kind::sheet,
-                                          ui::Layer::Kind::alert}));
-  EXPECT_TRUE(shown.walletSheet);
-  expectLegalNotice(shown.alert, c.noticeKind);
+  expectNoticeOverWalletSheet(app.driver, c.noticeKind);
 
   ASSERT_TRUE(app.driver.dismiss());
   EXPECT_TRUE(presented(app.driver).walletSheet) << "the sheet stays open under the alert";
