@@ -40,6 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "layout promise broken at .*VStack > Frame\\(width: -10\\) > "
                       "Text\\(\"head\"\\):\noffered a width of -10; a parent offers a length of at "
                       "least 0"},
+        BrokenPromise{"private_text_keeps_its_words",
+                      VStack({Text("0x52908400098527886E0F7030069857D2E4169EE7")
+                                  .frame(FrameSize{-10})
+                                  .privacySensitive()}),
+                      ".*Frame\\(width: -10\\) > Text\\(private\\):\noffered a width of -10"},
         BrokenPromise{
             "unknown_frame_height",
             HStack({Fill(Color::white()).frame(FrameSize{10, std::nan("")})}),
