@@ -16,8 +16,9 @@ namespace orvix {
 int OrvixIOSApp::run() const {
   if (ui::displayAvailable()) {
     try {
-      ui::WindowHost host(ContentView(), ui::WindowOptions{.title = "ORVIX",
-                                                           .motion = motionPreferenceFromEnvironment()});
+      ui::WindowHost host(
+          ContentView(),
+          ui::WindowOptions{.title = "ORVIX", .motion = motionPreferenceFromEnvironment()});
       return host.run();
     } catch (const std::exception& error) {
       std::cerr << "orvix: cannot open a window: " << error.what() << "\n";

@@ -49,8 +49,8 @@ std::optional<std::chrono::nanoseconds> flingTimeToTravel(double velocity, doubl
 double rubberBand(double pull, double length) {
   if (!(length > 0)) return 0;
   const double magnitude = std::abs(pull);
-  const double shown = magnitude * rubberBandStiffness * length /
-                       (magnitude * rubberBandStiffness + length);
+  const double shown =
+      magnitude * rubberBandStiffness * length / (magnitude * rubberBandStiffness + length);
   return std::copysign(shown, pull);
 }
 

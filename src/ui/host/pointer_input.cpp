@@ -32,7 +32,8 @@ std::optional<PointerEvent> PointerInput::translate(const SDL_Event& event, Size
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const SDL_MouseButtonEvent& button = event.button;
-      if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return std::nullopt;
+      if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT)
+        return std::nullopt;
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         if (source_ != Source::none) return std::nullopt;
         source_ = Source::mouse;

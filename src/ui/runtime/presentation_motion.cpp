@@ -65,7 +65,8 @@ void Runtime::carryMotion(std::vector<Layer>& layers, std::vector<View>& previou
     const Layer* before = findLayer(layers_, layer.key);
     if (before == nullptr || before->leaving) {
       const double from = before ? before->presented : 0;
-      transitions_.insert_or_assign(layer.key, Transition{from, 1, now, curveFor(layer.kind, motion_)});
+      transitions_.insert_or_assign(layer.key,
+                                    Transition{from, 1, now, curveFor(layer.kind, motion_)});
     }
     const auto transition = transitions_.find(layer.key);
     if (transition == transitions_.end()) continue;
@@ -80,7 +81,8 @@ void Runtime::carryMotion(std::vector<Layer>& layers, std::vector<View>& previou
     if (!old.leaving) {
       old.leaving = true;
       old.entering = false;
-      transitions_.insert_or_assign(old.key, Transition{old.presented, 0, now, curveFor(old.kind, motion_)});
+      transitions_.insert_or_assign(old.key,
+                                    Transition{old.presented, 0, now, curveFor(old.kind, motion_)});
       if (!retiring_) {
         retiring_ = std::make_shared<RetiredFrame>();
         retiring_->views = std::move(previousViews);
@@ -140,7 +142,8 @@ void Runtime::settleSheet(Identity key, double releasedTop) {
     if (motion_ == MotionPreference::reduced) {
       // Fade out where the finger let it go, not back at its resting place.
       settling_.insert_or_assign(
-          key, Settle{.offset = releasedTop - layer->frame.y(), .start = clock_->now(), .held = true});
+          key,
+          Settle{.offset = releasedTop - layer->frame.y(), .start = clock_->now(), .held = true});
     } else {
       const double shown = std::clamp(1 - (releasedTop - layer->frame.y()) / height, 0.0, 1.0);
       transition->second.from = shown;
@@ -243,7 +246,7 @@ double Runtime::presentationHidden(const Layer& layer) const {
 double Runtime::presentationOpacity(const Layer& layer) const {
   if (layer.kind == Layer::Kind::content) return 1;
   return layer.kind == Layer::Kind::alert || motion_ == MotionPreference::reduced ? layer.presented
-                                                                                    : 1;
+                                                                                  : 1;
 }
 
 double Runtime::presentationScale(const Layer& layer) const {

@@ -120,10 +120,10 @@ class Runtime final : public BuildScope {
   // not given); a host that knows when an event happened passes it, so a drag's speed at release
   // does not depend on when the event was handled. Taps reach only the topmost layer. A drag of
   // a scroll view that ends with speed flings it on; content pulled past an end springs back; a
-  // touch on a scroll view that moves on its own stops it and activates nothing. Tab and Shift+Tab move keyboard
-  // focus through the top layer's fields and buttons; Return or Space presses a focused button;
-  // Escape presses an alert's button or closes a sheet that may be swiped away. Other keys go to
-  // the focused field.
+  // touch on a scroll view that moves on its own stops it and activates nothing. Tab and Shift+Tab
+  // move keyboard focus through the top layer's fields and buttons; Return or Space presses a
+  // focused button; Escape presses an alert's button or closes a sheet that may be swiped away.
+  // Other keys go to the focused field.
   using PointerTime = std::optional<AnimationClock::TimePoint>;
   void pointerDown(Point point, PointerTime at = std::nullopt);
   void pointerMoved(Point point, PointerTime at = std::nullopt);

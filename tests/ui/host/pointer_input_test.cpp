@@ -73,7 +73,9 @@ class PointerInputTest : public ::testing::Test {
     driver.host().frame();
   }
 
-  Point button() { return {driver.find("Tap me")->frame.midX(), driver.find("Tap me")->frame.midY()}; }
+  Point button() {
+    return {driver.find("Tap me")->frame.midX(), driver.find("Tap me")->frame.midY()};
+  }
 
   static constexpr Size window{390, 844};
   std::shared_ptr<int> taps = std::make_shared<int>(0);
@@ -126,7 +128,8 @@ TEST_F(PointerInputTest, ATouchDragScrollsAndFlingsAsTheMouseDoes) {
   struct List {
     View body() const {
       std::vector<View> rows;
-      for (int i = 0; i < 100; ++i) rows.push_back(Text("Line " + std::to_string(i)).frame(FrameSize{.height = 40}));
+      for (int i = 0; i < 100; ++i)
+        rows.push_back(Text("Line " + std::to_string(i)).frame(FrameSize{.height = 40}));
       return ScrollView(VStack(HorizontalAlignment::leading, 0, std::move(rows)));
     }
   };

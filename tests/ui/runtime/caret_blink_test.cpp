@@ -56,8 +56,8 @@ TEST_F(CaretBlink, BlinksWhileTheFieldHasFocusAndShowsAfreshWhenEdited) {
   const struct {
     int at;
     bool shown;
-  } blink[] = {{0, true},     {250, true},   {499, true},  {500, false},
-               {999, false},  {1000, true},  {1600, false}};
+  } blink[] = {{0, true},    {250, true},  {499, true},  {500, false},
+               {999, false}, {1000, true}, {1600, false}};
   int elapsed = 0;
   for (const auto& c : blink) {
     advance(c.at - elapsed);

@@ -60,8 +60,8 @@ TEST_F(ReducedMotion, PresentationsCrossFadeWhereTheyRestInsteadOfSlidingOrScali
   const struct {
     const char* trigger;
     Layer::Kind kind;
-  } cases[] = {{"Open", Layer::Kind::sheet}, {"Raise", Layer::Kind::alert},
-               {"Share", Layer::Kind::share}};
+  } cases[] = {
+      {"Open", Layer::Kind::sheet}, {"Raise", Layer::Kind::alert}, {"Share", Layer::Kind::share}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trigger);
     TestDriver still(Presenter{});
