@@ -173,10 +173,10 @@ DisplayList Runtime::displayList() const {
   for (size_t i = 0; i < layers_.size(); ++i) {
     const Layer& layer = layers_[i];
     // A sheet is opaque from below its rounded corners down: what lies under it need not be
-    // drawn there.
+    // drawn there, unless it is fading.
     double coveredFrom = windowSize_.height;
     for (size_t j = i + 1; j < layers_.size(); ++j) {
-      if (layers_[j].kind == Layer::Kind::sheet) {
+      if (layers_[j].kind == Layer::Kind::sheet && presentationOpacity(layers_[j]) >= 1) {
         coveredFrom = std::min(coveredFrom, layers_[j].frame.y() + sheetCornerReach());
       }
     }

@@ -18,7 +18,8 @@ using testing::RenderCanvas;
 
 const Color sheetColour = Color::rgb(0, 0, 1);
 
-// A page that presents a half-height blue sheet, an alert and the share panel.
+// A page with a red band along its bottom that presents a half-height blue sheet, an alert and
+// the share panel.
 struct Presenter {
   State<bool> sheet{false};
   State<bool> raised{false};
@@ -27,7 +28,8 @@ struct Presenter {
     if (raised.get()) alert = AlertContent{"notice", "Heads up", "Something happened"};
     return VStack({Button("Open", [this] { sheet.set(true); }),
                    Button("Raise", [this] { raised.set(true); }),
-                   ShareLink("https://example.com/a", Text("Share")), Spacer()})
+                   ShareLink("https://example.com/a", Text("Share")), Spacer(),
+                   Rectangle().fill(Paint(Color::rgb(1, 0, 0))).frame(FrameSize{.height = 150})})
         .sheet(sheet.binding(),
                [] {
                  return VStack({Text("Sheet body"), Spacer()})
@@ -97,8 +99,13 @@ TEST_F(ReducedMotion, PresentationsCrossFadeWhereTheyRestInsteadOfSlidingOrScali
 }
 
 TEST_F(ReducedMotion, AHalfFadedSheetIsDrawnAtRestBlendedWithThePageBehind) {
-  const Point inSheet{200, 700};
+  const Point inSheet{200, 500};
+  const Point onPage{200, 760};  // the page's own red band, under the sheet once it is up
   ASSERT_TRUE(driver.tap("Open"));
+  driver.host().advance(milliseconds(20));
+  const Pixel early = pixelAt(onPage);
+  EXPECT_GT(early.red, 200) << "the page shows through a sheet that has barely begun";
+  EXPECT_LT(early.green, 60) << "red, not the window's white background";
   driver.host().advance(milliseconds(100));
   const Pixel half = pixelAt(inSheet);
   driver.host().advance(milliseconds(100));
