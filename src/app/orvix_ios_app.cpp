@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/content_view.h"
+#include "app/motion_setting.h"
 #include "platform/temporary_file.h"
 #include "ui/host/headless_host.h"
 #include "ui/host/sdl_video.h"
@@ -15,7 +16,9 @@ namespace orvix {
 int OrvixIOSApp::run() const {
   if (ui::displayAvailable()) {
     try {
-      ui::WindowHost host(ContentView(), ui::WindowOptions{"ORVIX"});
+      ui::WindowHost host(
+          ContentView(),
+          ui::WindowOptions{.title = "ORVIX", .motion = motionPreferenceFromEnvironment()});
       return host.run();
     } catch (const std::exception& error) {
       std::cerr << "orvix: cannot open a window: " << error.what() << "\n";

@@ -262,11 +262,12 @@ TEST_F(PreviewCli, AMissingPrefsFolderIsANewTemporaryOneThatIsKept) {
 class PreviewAppRoot : public PreviewCli {
  protected:
   json treeAfter(const std::vector<std::string>& steps, int expectedStatus = 0,
-                 const std::vector<std::string>& more = {}) {
+                 const std::vector<std::string>& more = {},
+                 std::map<std::string, std::string> environment = {}) {
     std::vector<std::string> arguments{"--tree", scratch_ / "after.json"};
     for (const std::string& step : steps) arguments.insert(arguments.end(), {"--step", step});
     arguments.insert(arguments.end(), more.begin(), more.end());
-    const PreviewRun run = runPreview(arguments);
+    const PreviewRun run = runPreview(arguments, std::move(environment));
     EXPECT_EQ(run.status, expectedStatus) << run.err;
     lastError_ = run.err;
     return readTree(scratch_ / "after.json");
@@ -393,6 +394,27 @@ TEST_F(PreviewAppRoot, AnimateShowsTheWalletSheetPartWayUpAfterAWait) {
   EXPECT_NEAR(sheetTop({"wait:60", "wait:60"}, true), 422 + 422 * left, 0.01);
   EXPECT_NEAR(sheetTop({"wait:500"}, true), 422, 0.01);
   EXPECT_NEAR(sheetTop({}, false), 422, 0.01) << "without --animate it is up at once";
+}
+
+// With ORVIX_REDUCE_MOTION=1 the wallet sheet does not slide: 100 ms into its 0.2 s cross-fade it
+// is already where it rests, half faded in.
+TEST_F(PreviewAppRoot, ReduceMotionCrossFadesTheWalletSheetInPlace) {
+  const auto sheetAfter = [&](const std::string& wait, const std::string& setting) {
+    const json tree =
+        treeAfter({"tap:Acknowledge beta notice", "wait:600", "tap:Connect", "wait:" + wait}, 0,
+                  {"--animate"}, {{"ORVIX_REDUCE_MOTION", setting}});
+    const json& top = tree.at("layers").back();
+    EXPECT_EQ(top.at("kind"), "sheet") << lastError_;
+    return top;
+  };
+  const json half = sheetAfter("100", "1");
+  EXPECT_NEAR(half.at("frame").at(1).get<double>(), 422, 0.01) << "at rest from the start";
+  EXPECT_NEAR(half.at("opacity").get<double>(), 0.5, 1e-6);
+  const json done = sheetAfter("200", "1");
+  EXPECT_FALSE(done.contains("opacity")) << "fully shown";
+  const json sliding = sheetAfter("100", "0");
+  EXPECT_GT(sliding.at("frame").at(1).get<double>(), 430) << "without it the sheet slides";
+  EXPECT_FALSE(sliding.contains("opacity"));
 }
 
 // Typing or pasting can put bytes that are not UTF-8 into a field; the tree still gets written,

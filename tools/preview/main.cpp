@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/motion_setting.h"
 #include "platform/process.h"
 #include "preview_command.h"
 #include "preview_root.h"
@@ -51,6 +52,7 @@ int preview(const PreviewCommand& command, const std::string& programPath) {
   platform::setLaunchArguments(std::move(launch));
 
   ui::TestDriver driver(makePreviewRoot(options), command.size);
+  driver.runtime().setMotionPreference(orvix::motionPreferenceFromEnvironment());
   if (command.animate) driver.host().animate();
   int status = exitSuccess;
   for (size_t i = 0; i < command.steps.size(); ++i) {

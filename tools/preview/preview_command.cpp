@@ -214,6 +214,9 @@ Runs the app's root view without a window, optionally acts on it, and writes wha
                   has "focused": true)
   --help          show this text
 
+ORVIX_REDUCE_MOTION=1 in the environment cross-fades presentations instead of sliding them, as
+the app does.
+
 Exit status: 0 success, 2 bad options, 1 a failed step (named on stderr). --png and --tree are
 written after a failed step too, showing where it stopped.
 )";

@@ -164,7 +164,7 @@ class TextFieldElement final : public Element, public TextInputTarget {
             e.resolvedForeground()});
       }
     }
-    if (focused) {
+    if (focused && host_.showsCaret(id())) {
       const auto line =
           TextEngine::shared().layout("Ag", e.font, std::nullopt, 1, TextAlignment::leading);
       const Point origin = textOrigin(line->size().height);

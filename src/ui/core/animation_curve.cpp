@@ -37,6 +37,16 @@ AnimationCurve AnimationCurve::easeInOut(std::chrono::milliseconds duration) {
   return {Kind::easeInOut, duration};
 }
 
+double AnimationCurve::springDisplacement(std::chrono::milliseconds settle, double from,
+                                          double velocity, std::chrono::nanoseconds elapsed) {
+  if (elapsed >= settle || settle.count() <= 0) return 0;
+  if (elapsed.count() <= 0) return from;
+  const double omega = springSettleProduct / std::chrono::duration<double>(settle).count();
+  const double t = std::chrono::duration<double>(elapsed).count();
+  // x(t) = (x0 + (v0 + ωx0)·t)·e^(−ωt): the critically damped solution through x0 with speed v0.
+  return (from + (velocity + omega * from) * t) * std::exp(-omega * t);
+}
+
 double AnimationCurve::value(std::chrono::nanoseconds elapsed) const {
   if (elapsed >= duration_ || duration_.count() <= 0) return 1;
   if (elapsed.count() <= 0) return 0;

@@ -18,6 +18,12 @@ class AnimationCurve {
   static AnimationCurve easeInOut(std::chrono::milliseconds duration);
 
   double value(std::chrono::nanoseconds elapsed) const;
+  // Where a critically damped spring that settles within `settle` stands after `elapsed`, having
+  // been let go `from` its rest (0) at `velocity` (units per second). Let go at rest with some
+  // speed it swings out and comes back without overshooting; from `settle` on it is exactly at
+  // rest.
+  static double springDisplacement(std::chrono::milliseconds settle, double from, double velocity,
+                                   std::chrono::nanoseconds elapsed);
   std::chrono::milliseconds duration() const { return duration_; }
 
  private:

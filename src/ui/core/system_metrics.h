@@ -52,6 +52,11 @@ inline constexpr double alertEntranceScale = 1.15;
 inline constexpr int alertFadeMilliseconds = 250;
 // A pressed control dims at once and fades back over this long once let go.
 inline constexpr int pressReleaseFadeMilliseconds = 200;
+// With reduced motion, sheets, panels and alerts cross-fade in place over this long instead.
+inline constexpr int reducedMotionFadeMilliseconds = 200;
+// A focused field's caret shows this long, then hides this long, over and over; it shows afresh,
+// steadily, whenever focus comes or the text is edited.
+inline constexpr int caretBlinkMilliseconds = 500;
 // Alert and share panel corners (continuous).
 inline constexpr double panelCornerRadius = 14;
 // The height of an alert's or the share panel's button row.

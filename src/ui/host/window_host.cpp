@@ -10,6 +10,7 @@
 
 #include "platform/main_executor.h"
 #include "ui/host/key_mapping.h"
+#include "ui/host/pointer_input.h"
 #include "ui/host/sdl_canvas.h"
 #include "ui/host/sdl_handles.h"
 #include "ui/host/sdl_services.h"
@@ -79,6 +80,7 @@ struct WindowHost::Native {
         services(events.frame),
         runtime(std::move(root), services) {
     runtime.setAnimationClock(&clock);
+    runtime.setMotionPreference(options.motion);
     // SDL starts with text input on; the input method belongs to focused fields only.
     SDL_StopTextInput();
     runtime.setWindowSize(windowPoints(window.get()));
@@ -117,6 +119,7 @@ struct WindowHost::Native {
   SdlServices services;
   SystemAnimationClock clock;
   Runtime runtime;
+  PointerInput pointer;
   std::shared_ptr<std::atomic<bool>> wakePending = std::make_shared<std::atomic<bool>>(false);
   bool needsDraw = true;
   bool needsPresent = false;
@@ -127,10 +130,13 @@ struct WindowHost::Native {
 
 bool WindowHost::Native::step(int timeoutMs) {
   drawIfNeeded();
-  // Only a running animation keeps the host from sleeping until the next event.
+  // Only a running animation (or a blinking caret) keeps the host from sleeping until the next
+  // event; a frame comes no sooner than one frame interval after the last.
   int wait = timeoutMs;
-  if (runtime.isAnimating()) {
-    wait = wait < 0 ? animationFrameMs : std::min(wait, animationFrameMs);
+  if (const auto next = runtime.nextFrameTime()) {
+    const auto until = std::chrono::ceil<std::chrono::milliseconds>(*next - clock.now()).count();
+    const int due = static_cast<int>(std::clamp<long long>(until, animationFrameMs, 60'000));
+    wait = wait < 0 ? due : std::min(wait, due);
   }
   SDL_Event event;
   const int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
@@ -158,22 +164,12 @@ bool WindowHost::Native::dispatch(const SDL_Event& event) {
       windowEvent(event.window);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_LEFT) {
-        runtime.pointerDown(
-            {static_cast<double>(event.button.x), static_cast<double>(event.button.y)});
-      }
-      break;
     case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT) {
-        runtime.pointerUp(
-            {static_cast<double>(event.button.x), static_cast<double>(event.button.y)});
-      }
-      break;
     case SDL_MOUSEMOTION:
-      if ((event.motion.state & SDL_BUTTON_LMASK) != 0) {
-        runtime.pointerMoved(
-            {static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)});
-      }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      pointer.deliver(event, windowPoints(window.get()), runtime, clock.now(), SDL_GetTicks());
       break;
     case SDL_MOUSEWHEEL:
       // The values arrive in the direction the platform's settings chose (natural scrolling

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/core/geometry.h"
+#include "ui/core/motion_preference.h"
 #include "ui/runtime/runtime.h"
 #include "ui/view/view.h"
 
@@ -16,6 +17,7 @@ struct WindowOptions {
   std::string title;
   Size size{390, 844};         // points
   Size minimumSize{320, 568};  // points
+  MotionPreference motion = MotionPreference::full;
 };
 
 // Runs a root view in a resizable desktop window through SDL2. Main thread only; one window host

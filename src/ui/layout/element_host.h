@@ -20,6 +20,8 @@ class ElementHost {
   // How strongly the element shows as pressed: 1 while held, easing back to 0 after release where
   // the host animates, at once where it does not.
   virtual double pressHighlight(Identity id) const { return isPressed(id) ? 1 : 0; }
+  // Whether the focused text field `id` shows its caret now: it blinks where the host animates.
+  virtual bool showsCaret(Identity id) const { return isFocused(id); }
   virtual void focus(Identity id, KeyboardType keyboard) = 0;
   virtual void clearFocus() = 0;
   virtual void setClipboardText(const std::string& text) = 0;

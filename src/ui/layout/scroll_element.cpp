@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/scroll_physics.h"
 #include "ui/layout/tree_writer.h"
 #include "ui/render/painter.h"
 
@@ -37,6 +38,7 @@ void ScrollElement::placeChildren(const Rect& frame, Proposal proposal) {
   Point& stored = stored_.value;
   stored = {std::clamp(stored.x, 0.0, maxX), std::clamp(stored.y, 0.0, maxY)};
   offset_ = stored;
+  (axis_ == Axis::vertical ? offset_.y : offset_.x) += stored_.stretch;
   content.place({frame.x() - offset_.x, frame.y() - offset_.y}, offered);
 }
 
@@ -87,6 +89,52 @@ Point ScrollElement::deltaToReveal(const Rect& rect) const {
 
 void ScrollElement::scrollBy(Point delta) {
   stored_.value = stored_.value + delta;
+  stored_.stretch = 0;
+}
+
+double ScrollElement::limit() const {
+  return axis_ == Axis::vertical ? std::max(0.0, contentSize_.height - frame().height())
+                                 : std::max(0.0, contentSize_.width - frame().width());
+}
+
+ScrollTravel ScrollElement::travel() const {
+  const bool vertical = axis_ == Axis::vertical;
+  return {.axis = axis_,
+          .offset = vertical ? stored_.value.y : stored_.value.x,
+          .stretch = stored_.stretch,
+          .limit = limit(),
+          .length = vertical ? frame().height() : frame().width()};
+}
+
+void ScrollElement::moveTo(double offset, double stretch) {
+  (axis_ == Axis::vertical ? stored_.value.y : stored_.value.x) = offset;
+  stored_.stretch = stretch;
+}
+
+void ScrollElement::dragBy(Point delta) {
+  const ScrollTravel now = travel();
+  const double along = axis_ == Axis::vertical ? delta.y : delta.x;
+  // Work in the finger's own distance past the end (the pull), which the stretch only shows in
+  // part: moving back towards the content first undoes the pull, then scrolls.
+  double offset = std::clamp(now.offset, 0.0, now.limit);
+  double pull = scrolling::rubberBandPull(now.stretch, now.length);
+  if (pull != 0) {
+    pull += along;
+    if (now.stretch < 0 ? pull > 0 : pull < 0) {
+      offset += pull;
+      pull = 0;
+    }
+  } else {
+    offset += along;
+  }
+  if (offset < 0) {
+    pull += offset;
+    offset = 0;
+  } else if (offset > now.limit) {
+    pull += offset - now.limit;
+    offset = now.limit;
+  }
+  moveTo(offset, scrolling::rubberBand(pull, now.length));
 }
 
 ScrollElement* ScrollElement::innermostAt(Element& root, Point point) {

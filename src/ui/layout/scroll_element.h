@@ -12,8 +12,11 @@ enum class ScrollIndicators { visible, hidden };
 
 // A scroll view's offset, kept under the scroll view's identity across rebuilds and handed to its
 // element when it is built.
+// `stretch` is how far the content shows past either end along the axis while a finger pulls it
+// there or it springs back; layout never clamps it.
 struct ScrollOffset {
   Point value;
+  double stretch = 0;
 };
 
 // The element of ScrollView. Its offset lives in `offset`, which outlives the element: gestures
@@ -32,6 +35,9 @@ class ScrollElement final : public Element, public Scrollable {
   bool canScroll(Point translation) const override;
   Point deltaToReveal(const Rect& rect) const override;
   void scrollBy(Point delta) override;
+  void dragBy(Point delta) override;
+  ScrollTravel travel() const override;
+  void moveTo(double offset, double stretch) override;
   Axis axis() const { return axis_; }
   ScrollIndicators indicators() const { return indicators_; }
   Size contentSize() const { return contentSize_; }
@@ -45,6 +51,7 @@ class ScrollElement final : public Element, public Scrollable {
 
  private:
   Proposal contentProposal(Proposal proposal) const;
+  double limit() const;
 
   ScrollOffset& stored_;
   Axis axis_;

@@ -12,6 +12,7 @@
 namespace ui {
 
 void Runtime::focus(Identity id, KeyboardType keyboard) {
+  restartCaretBlink();
   if (focused_ && *focused_ == id) return;
   focused_ = id;
   services_.startTextInput(keyboard);
@@ -31,7 +32,13 @@ Element* Runtime::scrollViewAt(Point point) {
   return innermostScrollableAt(*layer->root, point);
 }
 
-void Runtime::pointerDown(Point point) {
+Runtime::PointerTime Runtime::pointerTime(PointerTime at) const {
+  if (at) return at;
+  if (clock_ != nullptr) return clock_->now();
+  return std::nullopt;
+}
+
+void Runtime::pointerDown(Point point, PointerTime at) {
   update();
   if (focusRingShown_) {
     focusRingShown_ = false;
@@ -42,19 +49,25 @@ void Runtime::pointerDown(Point point) {
   pointer_ = std::make_unique<PointerSession>();
   pointer_->start = pointer_->last = point;
   pointer_->layer = layer->kind;
+  if (const PointerTime time = pointerTime(at)) pointer_->velocity.add(point, *time);
   if (!layer->frame.contains(point)) {
     pointer_->mode = PointerSession::Mode::outside;
     return;
   }
   if (Element* scroll = scrollViewAt(point)) pointer_->scrollView = scroll->id();
+  // A touch that stops a moving list only holds it, as on the phone: what lies under the finger
+  // was moving too, so it was not what the person aimed at.
+  pointer_->caught = catchScrollMotion(point);
+  if (pointer_->caught) return;
   if (Element* hit = layer->root->hitTest(point)) {
     pressed_ = hit->id();
     invalidate();
   }
 }
 
-void Runtime::pointerMoved(Point point) {
+void Runtime::pointerMoved(Point point, PointerTime at) {
   if (!pointer_) return;
+  if (const PointerTime time = pointerTime(at)) pointer_->velocity.add(point, *time);
   const Point delta = point - pointer_->last;
   pointer_->last = point;
   const Point total = point - pointer_->start;
@@ -82,7 +95,7 @@ void Runtime::pointerMoved(Point point) {
     // The drag keeps moving the scroll view it started on, whichever layer it is in now.
     for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
       if (Element* scroll = findScrollable(*layer->root, *pointer_->scrollView)) {
-        scroll->scrollable()->scrollBy(Point{} - delta);
+        scroll->scrollable()->dragBy(Point{} - delta);
         break;
       }
     }
@@ -99,9 +112,12 @@ void Runtime::pointerMoved(Point point) {
   }
 }
 
-void Runtime::pointerUp(Point point) {
+void Runtime::pointerUp(Point point, PointerTime at) {
   if (!pointer_) return;
-  pointerMoved(point);
+  const PointerTime time = pointerTime(at);
+  pointerMoved(point, time);
+  // The finger's speed as it lifted; the content moves the other way.
+  const Point fingerSpeed = time ? pointer_->velocity.at(*time) : Point{};
   const std::unique_ptr<PointerSession> session = std::move(pointer_);
   const std::optional<Identity> pressed = pressed_;
   releasePress();
@@ -146,8 +162,17 @@ void Runtime::pointerUp(Point point) {
       return;
     }
     case PointerSession::Mode::scroll:
+      if (Element* scroll = findScrollView(*session->scrollView)) {
+        const bool vertical = scroll->scrollable()->travel().axis == Axis::vertical;
+        releaseScrollView(*session->scrollView, -(vertical ? fingerSpeed.y : fingerSpeed.x));
+      }
       return;
     case PointerSession::Mode::undecided:
+      if (session->caught) {
+        // Held still and let go: content stopped past an end still springs back.
+        releaseScrollView(*session->caught, 0);
+        return;
+      }
       break;
   }
   if (!pressed) {
@@ -165,6 +190,8 @@ void Runtime::scrollWheel(Point point, double dx, double dy) {
   update();
   Element* scroll = scrollViewAt(point);
   if (scroll == nullptr) return;
+  // A wheel moves the content directly: whatever it was doing on its own stops.
+  scrolling_.erase(scroll->id());
   scroll->scrollable()->scrollBy({dx, dy});
   invalidate();
 }
@@ -172,6 +199,7 @@ void Runtime::scrollWheel(Point point, double dx, double dy) {
 void Runtime::key(Key key, KeyModifiers modifiers) {
   if (keyMovesFocus(key, modifiers)) return;
   if (!focused_) return;
+  restartCaretBlink();
   if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focused_))) {
     target->key(key, modifiers);
   }
@@ -179,6 +207,7 @@ void Runtime::key(Key key, KeyModifiers modifiers) {
 
 void Runtime::textInput(const std::string& text) {
   if (!focused_) return;
+  restartCaretBlink();
   if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focused_))) {
     target->insert(text);
   }
@@ -186,6 +215,7 @@ void Runtime::textInput(const std::string& text) {
 
 void Runtime::textComposition(const std::string& text, int cursor) {
   if (!focused_) return;
+  restartCaretBlink();
   if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focused_))) {
     target->compose(text, cursor);
   }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "ui/core/geometry.h"
+#include "ui/core/pointer_velocity.h"
 #include "ui/layout/identity.h"
 #include "ui/runtime/runtime.h"
 
@@ -17,6 +18,10 @@ struct Runtime::PointerSession {
   Mode mode = Mode::undecided;
   std::optional<Identity> scrollView;
   Layer::Kind layer = Layer::Kind::content;
+  // Where the pointer was lately, for the speed a scroll view flings on with.
+  PointerVelocity velocity;
+  // The scroll view this touch stopped in its motion: the touch only holds it, it taps nothing.
+  std::optional<Identity> caught;
 };
 
 }  // namespace ui

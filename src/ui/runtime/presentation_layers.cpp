@@ -14,11 +14,6 @@
 namespace ui {
 namespace {
 
-// An alert grows in from a little larger than at rest; it fades out at its resting size.
-double alertScale(const Layer& layer) {
-  return layer.entering ? 1 + (metrics::alertEntranceScale - 1) * (1 - layer.presented) : 1;
-}
-
 Point centre(const Rect& rect) {
   return {rect.x() + rect.width() / 2, rect.y() + rect.height() / 2};
 }
@@ -127,7 +122,7 @@ void Runtime::layoutLayers() {
 
 void Runtime::placeLayer(Layer& layer) {
   const Size window = windowSize_;
-  const double hidden = 1 - layer.presented;
+  const double hidden = presentationHidden(layer);
   switch (layer.kind) {
     case Layer::Kind::content:
       layer.frame = {{0, 0}, window};
@@ -178,10 +173,10 @@ DisplayList Runtime::displayList() const {
   for (size_t i = 0; i < layers_.size(); ++i) {
     const Layer& layer = layers_[i];
     // A sheet is opaque from below its rounded corners down: what lies under it need not be
-    // drawn there.
+    // drawn there, unless it is fading.
     double coveredFrom = windowSize_.height;
     for (size_t j = i + 1; j < layers_.size(); ++j) {
-      if (layers_[j].kind == Layer::Kind::sheet) {
+      if (layers_[j].kind == Layer::Kind::sheet && presentationOpacity(layers_[j]) >= 1) {
         coveredFrom = std::min(coveredFrom, layers_[j].frame.y() + sheetCornerReach());
       }
     }
@@ -194,14 +189,13 @@ DisplayList Runtime::displayList() const {
       painter.add(*chrome.dimming);
       if (fading) painter.add(PopOpacityCommand{});
     }
-    if (layer.kind == Layer::Kind::alert && fading) {
-      const double scale = alertScale(layer);
-      painter.add(PushScaleCommand{centre(layer.frame), scale});
-      painter.add(PushOpacityCommand{layer.presented});
-      layer.root->paint(painter);
-      painter.add(PopOpacityCommand{});
-      painter.add(PopScaleCommand{});
-    } else if (chrome.sheet) {
+    // An alert (or, with reduced motion, any presentation) fades, and an alert scales about its
+    // centre, as it comes and goes.
+    const double scale = presentationScale(layer);
+    const double opacity = presentationOpacity(layer);
+    if (scale != 1) painter.add(PushScaleCommand{centre(layer.frame), scale});
+    if (opacity < 1) painter.add(PushOpacityCommand{opacity});
+    if (chrome.sheet) {
       painter.add(*chrome.sheet);
       // The painter's clip keeps its culling to the sheet's frame; inside it, the sheet's outline
       // cuts the content's top corners round.
@@ -214,6 +208,8 @@ DisplayList Runtime::displayList() const {
       layer.root->paint(painter);
     }
     if (chrome.grabber) painter.add(*chrome.grabber);
+    if (opacity < 1) painter.add(PopOpacityCommand{});
+    if (scale != 1) painter.add(PopScaleCommand{});
     painter.popClip();
   }
   return list;
@@ -230,10 +226,8 @@ std::vector<TreeLayer> Runtime::tree() const {
     TreeLayer tree{layer.kind,    layer.frame,  writer.take(),
                    layer.detents, layer.detent, layer.interactiveDismissDisabled,
                    layer.alert,   layer.url};
-    if (layer.kind == Layer::Kind::alert) {
-      tree.opacity = layer.presented;
-      tree.scale = alertScale(layer);
-    }
+    tree.opacity = presentationOpacity(layer);
+    tree.scale = presentationScale(layer);
     tree.leaving = layer.leaving;
     result.push_back(std::move(tree));
   }

@@ -3,16 +3,23 @@
 #include <algorithm>
 
 #include "ui/core/system_metrics.h"
+#include "ui/layout/text_input_target.h"
 #include "ui/runtime/runtime.h"
 
 namespace ui {
 namespace {
 
-AnimationCurve curveFor(Layer::Kind kind) {
+AnimationCurve curveFor(Layer::Kind kind, MotionPreference motion) {
+  if (motion == MotionPreference::reduced) {
+    return AnimationCurve::easeInOut(
+        std::chrono::milliseconds(metrics::reducedMotionFadeMilliseconds));
+  }
   return kind == Layer::Kind::alert
              ? AnimationCurve::easeInOut(std::chrono::milliseconds(metrics::alertFadeMilliseconds))
              : AnimationCurve::presentationSpring();
 }
+
+const auto caretBlink = std::chrono::milliseconds(metrics::caretBlinkMilliseconds);
 
 const Layer* findLayer(const std::vector<Layer>& layers, Identity key) {
   const auto found = std::find_if(layers.begin(), layers.end(), [&](const Layer& layer) {
@@ -25,7 +32,12 @@ const Layer* findLayer(const std::vector<Layer>& layers, Identity key) {
 
 void Runtime::setAnimationClock(const AnimationClock* clock) {
   clock_ = clock;
-  if (clock_ != nullptr) return;
+  caretShownAtAdvance_.reset();
+  if (clock_ != nullptr) {
+    caretBlinkStart_ = clock_->now();
+    return;
+  }
+  finishScrolling();
   transitions_.clear();
   settling_.clear();
   releasedPress_.reset();
@@ -34,7 +46,11 @@ void Runtime::setAnimationClock(const AnimationClock* clock) {
     layer.presented = 1;
     layer.entering = false;
   }
-  if (!layers_.empty()) layoutLayers();
+  if (dirty_) {
+    update();
+  } else if (!layers_.empty()) {
+    layoutLayers();
+  }
   services_.requestFrame();
 }
 
@@ -49,7 +65,8 @@ void Runtime::carryMotion(std::vector<Layer>& layers, std::vector<View>& previou
     const Layer* before = findLayer(layers_, layer.key);
     if (before == nullptr || before->leaving) {
       const double from = before ? before->presented : 0;
-      transitions_.insert_or_assign(layer.key, Transition{from, 1, now, curveFor(layer.kind)});
+      transitions_.insert_or_assign(layer.key,
+                                    Transition{from, 1, now, curveFor(layer.kind, motion_)});
     }
     const auto transition = transitions_.find(layer.key);
     if (transition == transitions_.end()) continue;
@@ -64,7 +81,8 @@ void Runtime::carryMotion(std::vector<Layer>& layers, std::vector<View>& previou
     if (!old.leaving) {
       old.leaving = true;
       old.entering = false;
-      transitions_.insert_or_assign(old.key, Transition{old.presented, 0, now, curveFor(old.kind)});
+      transitions_.insert_or_assign(old.key,
+                                    Transition{old.presented, 0, now, curveFor(old.kind, motion_)});
       if (!retiring_) {
         retiring_ = std::make_shared<RetiredFrame>();
         retiring_->views = std::move(previousViews);
@@ -121,9 +139,16 @@ void Runtime::settleSheet(Identity key, double releasedTop) {
     if (transition == transitions_.end() || !(height > 0)) return;
     layer->presented = 1;
     placeLayer(*layer);
-    const double shown = std::clamp(1 - (releasedTop - layer->frame.y()) / height, 0.0, 1.0);
-    transition->second.from = shown;
-    layer->presented = shown;
+    if (motion_ == MotionPreference::reduced) {
+      // Fade out where the finger let it go, not back at its resting place.
+      settling_.insert_or_assign(
+          key,
+          Settle{.offset = releasedTop - layer->frame.y(), .start = clock_->now(), .held = true});
+    } else {
+      const double shown = std::clamp(1 - (releasedTop - layer->frame.y()) / height, 0.0, 1.0);
+      transition->second.from = shown;
+      layer->presented = shown;
+    }
   } else {
     placeLayer(*layer);
     const double offset = releasedTop - layer->frame.y();
@@ -134,9 +159,19 @@ void Runtime::settleSheet(Identity key, double releasedTop) {
 }
 
 bool Runtime::advanceAnimations() {
-  if (clock_ == nullptr || !isAnimating()) return false;
+  if (clock_ == nullptr) return false;
   const AnimationClock::TimePoint now = clock_->now();
+  // A blinking caret needs the frame drawn again only when it shows or hides.
   bool moved = false;
+  if (focusedFieldBlinks()) {
+    const bool shown = showsCaret(*focused_);
+    moved = caretShownAtAdvance_ != shown;
+    caretShownAtAdvance_ = shown;
+  } else {
+    caretShownAtAdvance_.reset();
+  }
+  if (!isAnimating()) return moved;
+  if (advanceScrolling(now)) moved = true;
   for (Layer& layer : layers_) {
     if (layer.kind == Layer::Kind::content) continue;
     const auto transition = transitions_.find(layer.key);
@@ -175,7 +210,51 @@ bool Runtime::advanceAnimations() {
   std::erase_if(layers_, [&](const Layer& layer) {
     return layer.leaving && !transitions_.contains(layer.key);
   });
+  std::erase_if(settling_,
+                [&](const auto& entry) { return findLayer(layers_, entry.first) == nullptr; });
   return moved;
+}
+
+std::optional<AnimationClock::TimePoint> Runtime::nextFrameTime() const {
+  if (clock_ == nullptr) return std::nullopt;
+  const AnimationClock::TimePoint now = clock_->now();
+  if (isAnimating()) return now;
+  if (!focusedFieldBlinks()) return std::nullopt;
+  const auto phases = (now - caretBlinkStart_) / caretBlink;
+  return caretBlinkStart_ + (phases + 1) * caretBlink;
+}
+
+void Runtime::restartCaretBlink() {
+  if (clock_ != nullptr) caretBlinkStart_ = clock_->now();
+}
+
+bool Runtime::focusedFieldBlinks() const {
+  return focused_ && dynamic_cast<TextInputTarget*>(interactiveElement(*focused_)) != nullptr;
+}
+
+bool Runtime::showsCaret(Identity id) const {
+  if (!isFocused(id)) return false;
+  if (clock_ == nullptr) return true;
+  const auto phases = (clock_->now() - caretBlinkStart_) / caretBlink;
+  return phases % 2 == 0;
+}
+
+double Runtime::presentationHidden(const Layer& layer) const {
+  return motion_ == MotionPreference::reduced ? 0 : 1 - layer.presented;
+}
+
+double Runtime::presentationOpacity(const Layer& layer) const {
+  if (layer.kind == Layer::Kind::content) return 1;
+  return layer.kind == Layer::Kind::alert || motion_ == MotionPreference::reduced ? layer.presented
+                                                                                  : 1;
+}
+
+double Runtime::presentationScale(const Layer& layer) const {
+  // An alert grows in from a little larger than at rest; it fades out at its resting size.
+  if (layer.kind != Layer::Kind::alert || !layer.entering || motion_ == MotionPreference::reduced) {
+    return 1;
+  }
+  return 1 + (metrics::alertEntranceScale - 1) * (1 - layer.presented);
 }
 
 }  // namespace ui

@@ -13,12 +13,14 @@
 
 #include "ui/core/animation_curve.h"
 #include "ui/core/geometry.h"
+#include "ui/core/motion_preference.h"
 #include "ui/layout/element.h"
 #include "ui/layout/input.h"
 #include "ui/layout/tree_writer.h"
 #include "ui/render/display_list.h"
 #include "ui/runtime/animation_clock.h"
 #include "ui/runtime/host_services.h"
+#include "ui/runtime/scroll_motion.h"
 #include "ui/view/build_scope.h"
 #include "ui/view/state.h"
 #include "ui/view/view.h"
@@ -93,10 +95,18 @@ class Runtime final : public BuildScope {
   // Animations read `clock`, which must outlive the runtime or be replaced first. Without one (the
   // default) every animation completes at once, and setting none finishes those running.
   void setAnimationClock(const AnimationClock* clock);
+  // With `reduced`, presentations cross-fade in place instead of sliding or scaling. Takes effect
+  // from the next presentation.
+  void setMotionPreference(MotionPreference preference) { motion_ = preference; }
+  MotionPreference motionPreference() const { return motion_; }
   // Whether something still moves: a host keeps asking for frames exactly while so.
   bool isAnimating() const {
-    return !transitions_.empty() || !settling_.empty() || releasedPress_.has_value();
+    return !transitions_.empty() || !settling_.empty() || releasedPress_.has_value() ||
+           !scrolling_.empty();
   }
+  // When the next frame is due on the animation clock: now while something moves, the next
+  // blink of the caret while a text field has focus, nothing while all stands still.
+  std::optional<AnimationClock::TimePoint> nextFrameTime() const;
   // Moves every running animation to the clock's time, places the moving layers again and drops
   // layers that finished leaving. Returns whether anything moved (the frame needs drawing).
   bool advanceAnimations();
@@ -106,13 +116,18 @@ class Runtime final : public BuildScope {
   std::vector<TreeLayer> tree() const;
   ColorScheme colorScheme() const { return colorScheme_; }
 
-  // Input, in window points. Taps reach only the topmost layer. Tab and Shift+Tab move keyboard
-  // focus through the top layer's fields and buttons; Return or Space presses a focused button;
-  // Escape presses an alert's button or closes a sheet that may be swiped away. Other keys go to
-  // the focused field.
-  void pointerDown(Point point);
-  void pointerMoved(Point point);
-  void pointerUp(Point point);
+  // Input, in window points, at `at` on the animation clock's timeline (the clock's present when
+  // not given); a host that knows when an event happened passes it, so a drag's speed at release
+  // does not depend on when the event was handled. Taps reach only the topmost layer. A drag of
+  // a scroll view that ends with speed flings it on; content pulled past an end springs back; a
+  // touch on a scroll view that moves on its own stops it and activates nothing. Tab and Shift+Tab
+  // move keyboard focus through the top layer's fields and buttons; Return or Space presses a
+  // focused button; Escape presses an alert's button or closes a sheet that may be swiped away.
+  // Other keys go to the focused field.
+  using PointerTime = std::optional<AnimationClock::TimePoint>;
+  void pointerDown(Point point, PointerTime at = std::nullopt);
+  void pointerMoved(Point point, PointerTime at = std::nullopt);
+  void pointerUp(Point point, PointerTime at = std::nullopt);
   void scrollWheel(Point point, double dx, double dy);
   void key(Key key, KeyModifiers modifiers = {});
   void textInput(const std::string& text);
@@ -155,6 +170,7 @@ class Runtime final : public BuildScope {
   bool isFocused(Identity id) const override { return focused_ && *focused_ == id; }
   bool showsFocusRing(Identity id) const override { return focusRingShown_ && isFocused(id); }
   double pressHighlight(Identity id) const override;
+  bool showsCaret(Identity id) const override;
   void focus(Identity id, KeyboardType keyboard) override;
   void clearFocus() override;
   void setClipboardText(const std::string& text) override { services_.setClipboardText(text); }
@@ -201,7 +217,10 @@ class Runtime final : public BuildScope {
   struct Settle {
     double offset = 0;
     AnimationClock::TimePoint start;
+    // Stays where it was let go rather than springing (a sheet fading out in place).
+    bool held = false;
     double at(AnimationClock::TimePoint now) const {
+      if (held) return offset;
       return offset * (1 - AnimationCurve::presentationSpring().value(now - start));
     }
   };
@@ -226,6 +245,22 @@ class Runtime final : public BuildScope {
   // The finger left the pressed control: it fades back rather than at once.
   void releasePress();
   void finishVisits(std::vector<std::function<void()>>& effects);
+  // Scroll motion (scroll_motion.cpp). `velocity` is the content's speed along the axis at release.
+  Element* findScrollView(Identity id);
+  void releaseScrollView(Identity id, double velocity);
+  bool advanceScrolling(AnimationClock::TimePoint now);
+  void finishScrolling();
+  // Stops what moves on its own under `point` in the top layer; returns the scroll view stopped.
+  std::optional<Identity> catchScrollMotion(Point point);
+  PointerTime pointerTime(PointerTime at) const;
+  // The caret's blink restarts, shown, from now (focus came, or the field was edited).
+  void restartCaretBlink();
+  bool focusedFieldBlinks() const;
+  // Presentation motion as drawn (presentation_motion.cpp): how far a layer slides out of its
+  // resting place (a share of its size), its opacity and its scale.
+  double presentationHidden(const Layer& layer) const;
+  double presentationOpacity(const Layer& layer) const;
+  double presentationScale(const Layer& layer) const;
   // The topmost layer that takes input: leaving layers take none.
   Layer* topLayer();
   Element* scrollViewAt(Point point);
@@ -277,6 +312,11 @@ class Runtime final : public BuildScope {
     AnimationClock::TimePoint start;
   };
   std::optional<ReleasedPress> releasedPress_;
+  std::unordered_map<Identity, ScrollMotion, IdentityHash> scrolling_;
+  MotionPreference motion_ = MotionPreference::full;
+  AnimationClock::TimePoint caretBlinkStart_{};
+  // Whether the caret was shown at the last advance, so a blink is drawn exactly once.
+  std::optional<bool> caretShownAtAdvance_;
   // Set while a build retires layers: the scopes this build drops go with them.
   std::shared_ptr<RetiredFrame> retiring_;
 };

@@ -187,6 +187,68 @@ TEST_F(WindowHostTest, DrawsFramesWhileASheetSlidesInThenSleepsAgain) {
   EXPECT_LT(cpuSeconds() - cpuBefore, 0.1) << "the host sleeps again";
 }
 
+TEST_F(WindowHostTest, AFocusedFieldsCaretBlinksAndTheWindowSleepsOnceEditingEnds) {
+  clickOn("Name");
+  ASSERT_TRUE(pumpUntil([] { return SDL_IsTextInputActive() == SDL_TRUE; }));
+  host_->runFor(300ms);
+  const int focused = host_->frameCount();
+  const double cpuBefore = cpuSeconds();
+  EXPECT_TRUE(host_->runFor(1600ms));
+  const int blinks = host_->frameCount() - focused;
+  // Half a second shown, half hidden: three changes in 1.6 s, give or take one at the edges.
+  EXPECT_GE(blinks, 2) << "the caret blinks";
+  EXPECT_LE(blinks, 4) << "and only the blinks are drawn";
+  EXPECT_LT(cpuSeconds() - cpuBefore, 0.15) << "the host sleeps between blinks";
+
+  clickOn("Row 3");
+  ASSERT_TRUE(pumpUntil([] { return SDL_IsTextInputActive() == SDL_FALSE; }));
+  host_->runFor(300ms);
+  const int unfocused = host_->frameCount();
+  EXPECT_TRUE(host_->runFor(1200ms));
+  EXPECT_EQ(host_->frameCount(), unfocused) << "no caret, no frames";
+}
+
+TEST_F(WindowHostTest, AFlickedListFlingsOnThenTheWindowSleeps) {
+  const double top = node("Row 0")->frame.y();
+  const auto motion = [&](int y) {
+    SDL_Event event{};
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.windowID = host_->windowID();
+    event.motion.state = SDL_BUTTON_LMASK;
+    event.motion.x = 200;
+    event.motion.y = y;
+    push(event);
+  };
+  SDL_Event down{};
+  down.button.type = SDL_MOUSEBUTTONDOWN;
+  down.button.windowID = host_->windowID();
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.state = SDL_PRESSED;
+  down.button.x = 200;
+  down.button.y = 700;
+  push(down);
+  host_->runFor(10ms);
+  for (int y = 680; y >= 500; y -= 20) {  // about 2000 points per second
+    motion(y);
+    host_->runFor(10ms);
+  }
+  SDL_Event up = down;
+  up.button.type = SDL_MOUSEBUTTONUP;
+  up.button.state = SDL_RELEASED;
+  up.button.y = 500;
+  push(up);
+  ASSERT_TRUE(pumpUntil([&] { return host_->runtime().isAnimating(); }));
+  const int before = host_->frameCount();
+  ASSERT_TRUE(pumpUntil([&] { return !host_->runtime().isAnimating(); }));
+  EXPECT_GT(host_->frameCount() - before, 10) << "the fling moved in steps";
+  // The list is short (about 40 rows), so the fling runs into its end and rests there.
+  EXPECT_LT(node("Row 0")->frame.y(), top - 250) << "it went on well past the 200-point drag";
+
+  const int settled = host_->frameCount();
+  EXPECT_TRUE(host_->runFor(400ms));
+  EXPECT_EQ(host_->frameCount(), settled) << "nothing is drawn once the list rests";
+}
+
 TEST_F(WindowHostTest, ScreenshotShowsTheDrawnFrameAtTheWindowDensity) {
   const std::filesystem::path file =
       std::filesystem::path(::testing::TempDir()) / "window_host_screenshot.png";
