@@ -1,11 +1,26 @@
+#include <iostream>
+
+#include "app/command_line.h"
 #include "app/orvix_ios_app.h"
 #include "platform/localization.h"
+#include "platform/process.h"
 
 #ifndef ORVIX_LOCALE_DIR
 #define ORVIX_LOCALE_DIR "/usr/share/locale"
 #endif
 
 int main() {
+  const orvix::CommandLine line = orvix::readCommandLine(platform::launchArguments());
+  switch (line.action) {
+    case orvix::CommandLine::Action::showHelp:
+      std::cout << orvix::helpText();
+      return 0;
+    case orvix::CommandLine::Action::showVersion:
+      std::cout << orvix::versionText();
+      return 0;
+    case orvix::CommandLine::Action::run:
+      break;
+  }
   platform::setUpLocalization("orvix", ORVIX_LOCALE_DIR);
-  return orvix::OrvixIOSApp{}.run();
+  return orvix::OrvixIOSApp{.exitAfterFirstFrame = line.exitAfterFirstFrame}.run();
 }
