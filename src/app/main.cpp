@@ -5,8 +5,9 @@
 #include "platform/localization.h"
 #include "platform/process.h"
 
+// The message catalogues' folder, relative to the executable's (see besideExecutable).
 #ifndef ORVIX_LOCALE_DIR
-#define ORVIX_LOCALE_DIR "/usr/share/locale"
+#define ORVIX_LOCALE_DIR "../share/locale"
 #endif
 
 int main() {
@@ -21,6 +22,6 @@ int main() {
     case orvix::CommandLine::Action::run:
       break;
   }
-  platform::setUpLocalization("orvix", ORVIX_LOCALE_DIR);
+  platform::setUpLocalization("orvix", platform::besideExecutable(ORVIX_LOCALE_DIR).string());
   return orvix::OrvixIOSApp{.exitAfterFirstFrame = line.exitAfterFirstFrame}.run();
 }
