@@ -28,7 +28,8 @@ TEST(CommandLine, HelpAndVersionWinAnywhereButAsTheDestinationsValue) {
       {{"orvix", "-orvixDestination", "Money", "--help"}, Action::showHelp, false},
       {{"orvix", "-orvixDestination", "--help"}, Action::run, false},  // a destination name
       {{"orvix", "-orvixDestination", "--version", "--help"}, Action::showHelp, false},
-      {{"orvix", "-orvixDestination", "Card", "-orvixDestination", "--help"}, Action::showHelp,
+      {{"orvix", "-orvixDestination", "Card", "-orvixDestination", "--help"},
+       Action::showHelp,
        false},  // only the first flag takes a value
       {{"orvix", "-help", "--HELP", "-v", "help", "--help=1"}, Action::run, false},  // ignored
       {{"orvix", "--unknown", "-NSDocumentRevisionsDebugMode", "YES"}, Action::run, false},

@@ -99,12 +99,12 @@ int inkedIconPixels(const fs::path& png, const json& tree) {
 }
 
 TEST_F(InstallTree, LaysOutProgramsDataAndDesktopFilesUnderThePrefix) {
-  for (const char* file : {"bin/orvix", "bin/orvix-preview",
-                           "share/applications/" ORVIX_APP_ID ".desktop",
-                           "share/metainfo/" ORVIX_APP_ID ".metainfo.xml",
-                           "share/icons/hicolor/scalable/apps/" ORVIX_APP_ID ".svg",
-                           "share/icons/hicolor/256x256/apps/" ORVIX_APP_ID ".png",
-                           "share/doc/orvix/copyright", "share/orvix/icons/fill/house-fill.svg"}) {
+  for (const char* file :
+       {"bin/orvix", "bin/orvix-preview", "share/applications/" ORVIX_APP_ID ".desktop",
+        "share/metainfo/" ORVIX_APP_ID ".metainfo.xml",
+        "share/icons/hicolor/scalable/apps/" ORVIX_APP_ID ".svg",
+        "share/icons/hicolor/256x256/apps/" ORVIX_APP_ID ".png", "share/doc/orvix/copyright",
+        "share/orvix/icons/fill/house-fill.svg"}) {
     EXPECT_TRUE(fs::is_regular_file(usr() / file)) << file;
   }
   EXPECT_EQ(::access((usr() / "bin/orvix").c_str(), X_OK), 0);
@@ -116,7 +116,8 @@ TEST_F(InstallTree, LaysOutProgramsDataAndDesktopFilesUnderThePrefix) {
   EXPECT_NE(svg.find("<linearGradient"), std::string::npos);
   EXPECT_NE(svg.find("<path"), std::string::npos);
   EXPECT_EQ(svg.find("<image"), std::string::npos);
-  const auto png = testing::pngSize(usr() / "share/icons/hicolor/256x256/apps/" ORVIX_APP_ID ".png");
+  const auto png =
+      testing::pngSize(usr() / "share/icons/hicolor/256x256/apps/" ORVIX_APP_ID ".png");
   ASSERT_TRUE(png);
   EXPECT_EQ((*png)[0], 256u);
   EXPECT_EQ((*png)[1], 256u);

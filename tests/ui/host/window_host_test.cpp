@@ -24,8 +24,9 @@
 #include "ui/ui.h"
 #include "x11_window_properties.h"
 
-// These tests open a real window, under X11 (Xvfb) or Wayland (a nested weston). They run where a display is available (for example under
-// `xvfb-run -a`) and are skipped elsewhere, including under ctest, which sets SDL's dummy driver.
+// These tests open a real window, under X11 (Xvfb) or Wayland (a nested weston). They run where a
+// display is available (for example under `xvfb-run -a`) and are skipped elsewhere, including under
+// ctest, which sets SDL's dummy driver.
 
 namespace ui {
 namespace {
@@ -306,7 +307,6 @@ TEST_F(WindowHostTest, RunReturnsWhenTheWindowCloses) {
   EXPECT_EQ(host_->run(), 0) << "a closed window does not wait for events again";
 }
 
-
 // What the desktop is told about the window: its class (the application id, by which launchers
 // find the desktop entry) and its icon. X11 keeps both on the window, where they can be read back;
 // a Wayland compositor keeps the app id to itself and has no window icons.
@@ -333,7 +333,9 @@ TEST_F(WindowHostTest, TellsTheDesktopItsApplicationIdAndIcon) {
   ASSERT_TRUE(icon) << "no icon on the window";
   ASSERT_EQ(icon->width, static_cast<unsigned long>(windowIconPixels));
   ASSERT_EQ(icon->height, icon->width);
-  const auto at = [&](unsigned long x, unsigned long y) { return icon->pixels[y * icon->width + x]; };
+  const auto at = [&](unsigned long x, unsigned long y) {
+    return icon->pixels[y * icon->width + x];
+  };
   EXPECT_EQ(at(icon->width / 2, icon->height / 2), 0xffff0000u) << "opaque red in the middle";
   EXPECT_EQ(at(icon->width / 4 + 1, icon->height / 4 + 1), 0xffff0000u);
   EXPECT_EQ(at(2, 2) >> 24, 0u) << "clear in the corner";

@@ -42,7 +42,8 @@ std::optional<X11Icon> x11WindowIcon(SDL_Window* window) {
   unsigned long after = 0;
   unsigned char* data = nullptr;
   if (XGetWindowProperty(display, handle, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20,
-                         False, AnyPropertyType, &type, &format, &count, &after, &data) != Success ||
+                         False, AnyPropertyType, &type, &format, &count, &after,
+                         &data) != Success ||
       data == nullptr) {
     return std::nullopt;
   }
