@@ -15,8 +15,9 @@ namespace {
 // cairo draws every pixel on the CPU; the renderer only copies the finished frame to the window.
 // Where the display server takes a window's pixels directly (X11's shared-memory images) the
 // software renderer does that copy without loading a GL driver, which would cost far more memory
-// (about 60 MB with Mesa) than the rest of the app. A Wayland window has no such framebuffer in
-// SDL, so there the copy goes through the GL renderer, uploading the frame as a texture.
+// (about 80 MB more with Mesa's software GL) than the rest of the app. A Wayland window has no such
+// framebuffer in SDL, so there the copy goes through the GL renderer, uploading the frame as a
+// texture.
 SDL_Renderer* createRenderer(SDL_Window* window) {
   if (SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
     return software;
