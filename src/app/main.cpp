@@ -1,11 +1,27 @@
+#include <iostream>
+
+#include "app/command_line.h"
 #include "app/orvix_ios_app.h"
 #include "platform/localization.h"
+#include "platform/process.h"
 
+// The message catalogues' folder, relative to the executable's (see besideExecutable).
 #ifndef ORVIX_LOCALE_DIR
-#define ORVIX_LOCALE_DIR "/usr/share/locale"
+#define ORVIX_LOCALE_DIR "../share/locale"
 #endif
 
 int main() {
-  platform::setUpLocalization("orvix", ORVIX_LOCALE_DIR);
-  return orvix::OrvixIOSApp{}.run();
+  const orvix::CommandLine line = orvix::readCommandLine(platform::launchArguments());
+  switch (line.action) {
+    case orvix::CommandLine::Action::showHelp:
+      std::cout << orvix::helpText();
+      return 0;
+    case orvix::CommandLine::Action::showVersion:
+      std::cout << orvix::versionText();
+      return 0;
+    case orvix::CommandLine::Action::run:
+      break;
+  }
+  platform::setUpLocalization("orvix", platform::besideExecutable(ORVIX_LOCALE_DIR).string());
+  return orvix::OrvixIOSApp{.exitAfterFirstFrame = line.exitAfterFirstFrame}.run();
 }

@@ -2,10 +2,13 @@
 
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <system_error>
 
+#include "app/application_id.h"
 #include "app/content_view.h"
 #include "app/motion_setting.h"
+#include "design/app_icon.h"
 #include "platform/temporary_file.h"
 #include "ui/host/headless_host.h"
 #include "ui/host/sdl_video.h"
@@ -14,11 +17,17 @@
 namespace orvix {
 
 int OrvixIOSApp::run() const {
-  if (ui::displayAvailable()) {
+  // Video is started once and held while the window opens: starting it is most of a window's
+  // start-up cost (the display connection, the input method).
+  if (const std::unique_ptr<ui::SdlVideo> video = ui::startVisibleVideo(applicationId)) {
     try {
-      ui::WindowHost host(
-          ContentView(),
-          ui::WindowOptions{.title = "ORVIX", .motion = motionPreferenceFromEnvironment()});
+      ui::WindowHost host(ContentView(), ui::WindowOptions{
+                                             .title = "ORVIX",
+                                             .icon = AppIcon(),
+                                             .iconSide = AppIcon::side,
+                                             .motion = motionPreferenceFromEnvironment(),
+                                             .closeAfterFirstFrame = exitAfterFirstFrame,
+                                         });
       return host.run();
     } catch (const std::exception& error) {
       std::cerr << "orvix: cannot open a window: " << error.what() << "\n";

@@ -48,4 +48,18 @@ std::optional<std::string> environmentVariable(const std::string& name) {
   return std::string(value);
 }
 
+std::optional<std::filesystem::path> executableFolder() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || executable.empty()) return std::nullopt;
+  return executable.parent_path();
+}
+
+std::filesystem::path besideExecutable(const std::filesystem::path& path) {
+  if (path.is_absolute()) return path;
+  const std::optional<std::filesystem::path> folder = executableFolder();
+  if (!folder) return path;
+  return (*folder / path).lexically_normal();
+}
+
 }  // namespace platform

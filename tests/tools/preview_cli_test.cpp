@@ -125,6 +125,9 @@ TEST_F(PreviewCli, BadOptionsExitWithTwoAndShowTheUsage) {
       {"--bogus"},
       {"stray"},
       {"--prefs", notAFolder.string()},
+      {"--appearance"},
+      {"--appearance", "Light"},
+      {"--appearance", "blue"},
   };
   for (const auto& arguments : cases) {
     const std::string label = testing::PrintToString(arguments);
@@ -300,6 +303,24 @@ TEST_F(PreviewAppRoot, AcceptanceIsKeptInThePrefsFolderAcrossRuns) {
   const json again = treeAfter({}, 0, {"--prefs", prefs.string()});
   EXPECT_EQ(again.at("layers").size(), 1u) << "no gate on the second run";
   EXPECT_TRUE(fs::exists(prefs / "preferences.json"));
+}
+
+// The legal gate covers the appearance switch, so only the option shows it in the light
+// appearance; the switch still works from there.
+TEST_F(PreviewAppRoot, AppearanceOptionSetsWhereTheRootStarts) {
+  const struct {
+    std::vector<std::string> options;
+    std::string scheme;
+  } cases[] = {
+      {{}, "dark"}, {{"--appearance", "dark"}, "dark"}, {{"--appearance", "light"}, "light"}};
+  for (const auto& c : cases) {
+    const json gate = treeAfter({}, 0, c.options);
+    EXPECT_EQ(gate.at("colorScheme"), c.scheme) << testing::PrintToString(c.options);
+    EXPECT_EQ(gate.at("layers").back().at("interactiveDismissDisabled"), true) << "still the gate";
+  }
+  const json switched =
+      treeAfter({"tap:Acknowledge beta notice", "tap:moon.fill"}, 0, {"--appearance", "light"});
+  EXPECT_EQ(switched.at("colorScheme"), "dark");
 }
 
 TEST_F(PreviewAppRoot, WalletAndLaunchArgumentsReachTheRoot) {

@@ -45,7 +45,8 @@ int preview(const PreviewCommand& command, const std::string& programPath) {
   const PreviewOptions options{.preferencesFolder = command.preferencesFolder
                                                         ? *command.preferencesFolder
                                                         : makeTemporaryFolder(),
-                               .wallet = command.wallet};
+                               .wallet = command.wallet,
+                               .dark = command.dark};
 
   std::vector<std::string> launch{programPath};
   launch.insert(launch.end(), command.appArguments.begin(), command.appArguments.end());

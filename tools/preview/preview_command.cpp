@@ -164,6 +164,12 @@ PreviewCommandParse parsePreviewCommand(const std::vector<std::string>& argument
       const auto wallet = takeValue();
       if (!wallet || wallet->empty()) return fail("--wallet takes an address");
       command.wallet = *wallet;
+    } else if (name == "--appearance") {
+      const auto appearance = takeValue();
+      if (!appearance || (*appearance != "light" && *appearance != "dark")) {
+        return fail("--appearance takes light or dark");
+      }
+      command.dark = *appearance == "dark";
     } else if (name == "--step") {
       const auto written = takeValue();
       if (!written) return fail("--step takes a step");
@@ -196,6 +202,7 @@ Runs the app's root view without a window, optionally acts on it, and writes wha
   --scale S       pixels per point for --png (default 3)
   --prefs DIR     preferences folder (default: a new empty temporary folder)
   --wallet ADDR   set the root's connected wallet before the first frame
+  --appearance A  start in the light or dark appearance (default: the app's, dark)
   --step STEP     repeatable, run in order after the first frame:
                     tap:TEXT      tap the first element of the topmost layer whose visible
                                   text, accessibility label or system icon name is TEXT

@@ -28,6 +28,8 @@ struct PreviewCommand {
   bool animate = false;
   std::optional<std::filesystem::path> preferencesFolder;
   std::optional<std::string> wallet;
+  // The appearance the root starts in; nothing keeps the app's own default.
+  std::optional<bool> dark;
   std::vector<PreviewStep> steps;
   std::optional<std::filesystem::path> png;
   std::optional<std::filesystem::path> tree;

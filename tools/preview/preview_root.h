@@ -13,6 +13,8 @@ struct PreviewOptions {
   std::filesystem::path preferencesFolder;
   // The wallet to show as connected before the first frame; nothing shows the root as it starts.
   std::optional<std::string> wallet;
+  // The appearance to start in (true: dark); nothing keeps the root's own default.
+  std::optional<bool> dark;
 };
 
 // The root view orvix-preview runs. This is the only place that decides what it shows.

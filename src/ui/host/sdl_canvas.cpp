@@ -10,14 +10,34 @@
 
 namespace ui {
 
+namespace {
+
 // cairo draws every pixel on the CPU; the renderer only copies the finished frame to the window.
-// The software renderer does that copy without loading a GL driver, which would cost far more
-// memory (about 100 MB with Mesa) than the whole app uses.
-SdlCanvas::SdlCanvas(SDL_Window* window)
-    : window_(window), renderer_(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
-  if (!renderer_) {
-    throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+// Where the display server takes a window's pixels directly (X11's shared-memory images) the
+// software renderer does that copy without loading a GL driver, which would cost far more memory
+// (about 80 MB more with Mesa's software GL) than the rest of the app. A Wayland window has no such
+// framebuffer in SDL, so there the copy goes through the GL renderer, uploading the frame as a
+// texture.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+  if (SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+    return software;
   }
+  const std::string softwareError = SDL_GetError();
+  if (SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+    return accelerated;
+  }
+  throw std::runtime_error("cannot create a renderer: " + softwareError +
+                           "; nor an accelerated one: " + SDL_GetError());
+}
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Window* window) : window_(window), renderer_(createRenderer(window)) {}
+
+std::string SdlCanvas::rendererName() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || info.name == nullptr) return {};
+  return info.name;
 }
 
 bool SdlCanvas::ensureTexture(int width, int height) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <string>
 
 #include "ui/core/geometry.h"
 #include "ui/host/sdl_handles.h"
@@ -15,8 +16,13 @@ namespace ui {
 // drawable's size, so resizes and moves between displays of different density stay sharp.
 class SdlCanvas {
  public:
-  // Throws std::runtime_error with SDL's reason when the window has no usable renderer.
+  // Throws std::runtime_error with SDL's reason when the window has no usable renderer. May
+  // recreate the window (SDL does so to give it a GL surface), so create the canvas while the
+  // window is still hidden.
   explicit SdlCanvas(SDL_Window* window);
+
+  // The renderer's name as SDL gives it ("software", "opengl", "opengles2").
+  std::string rendererName() const;
 
   // Renders `list` (in window points) at the window's current scale and shows it. False when
   // nothing could be drawn (a minimised window has no pixels).

@@ -15,6 +15,7 @@
 #include "ui/host/sdl_handles.h"
 #include "ui/host/sdl_services.h"
 #include "ui/host/sdl_video.h"
+#include "ui/host/sdl_window_icon.h"
 
 namespace ui {
 namespace {
@@ -38,12 +39,13 @@ HostEvents registerHostEvents() {
   return {first, first + 1};
 }
 
+// Opens the window hidden: the canvas may have to recreate it, and it is shown once it can draw.
 SdlWindowHandle openWindow(const WindowOptions& options) {
-  SdlWindowHandle window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED,
-                                          static_cast<int>(std::lround(options.size.width)),
-                                          static_cast<int>(std::lround(options.size.height)),
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  SdlWindowHandle window(
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       static_cast<int>(std::lround(options.size.width)),
+                       static_cast<int>(std::lround(options.size.height)),
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window.get(), static_cast<int>(std::lround(options.minimumSize.width)),
                            static_cast<int>(std::lround(options.minimumSize.height)));
@@ -78,7 +80,11 @@ struct WindowHost::Native {
         window(openWindow(options)),
         canvas(window.get()),
         services(events.frame),
-        runtime(std::move(root), services) {
+        runtime(std::move(root), services),
+        icon(options.icon),
+        iconSide(options.iconSide),
+        closeAfterFirstFrame(options.closeAfterFirstFrame) {
+    SDL_ShowWindow(window.get());
     runtime.setAnimationClock(&clock);
     runtime.setMotionPreference(options.motion);
     // SDL starts with text input on; the input method belongs to focused fields only.
@@ -121,6 +127,9 @@ struct WindowHost::Native {
   Runtime runtime;
   PointerInput pointer;
   std::shared_ptr<std::atomic<bool>> wakePending = std::make_shared<std::atomic<bool>>(false);
+  std::optional<View> icon;  // until it is set, after the first frame
+  double iconSide;
+  bool closeAfterFirstFrame;
   bool needsDraw = true;
   bool needsPresent = false;
   bool closed = false;
@@ -130,6 +139,8 @@ struct WindowHost::Native {
 
 bool WindowHost::Native::step(int timeoutMs) {
   drawIfNeeded();
+  if (closeAfterFirstFrame && frames > 0) closed = true;
+  if (closed) return false;
   // Only a running animation (or a blinking caret) keeps the host from sleeping until the next
   // event; a frame comes no sooner than one frame interval after the last.
   int wait = timeoutMs;
@@ -231,6 +242,10 @@ void WindowHost::Native::drawIfNeeded() {
   if (needsDraw) {
     if (canvas.draw(runtime.displayList())) ++frames;
     needsDraw = needsPresent = false;
+    if (icon && frames > 0) {
+      setWindowIcon(window.get(), *icon, iconSide);
+      icon.reset();
+    }
     if (services.takeTextInputPlacement()) placeTextInput();
   } else if (needsPresent) {
     canvas.present();
@@ -282,6 +297,9 @@ int WindowHost::frameCount() const {
 }
 double WindowHost::scale() const {
   return native_->canvas.scale();
+}
+std::string WindowHost::rendererName() const {
+  return native_->canvas.rendererName();
 }
 std::uint32_t WindowHost::windowID() const {
   return SDL_GetWindowID(native_->window.get());

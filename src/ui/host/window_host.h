@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/core/geometry.h"
@@ -15,9 +16,17 @@ namespace ui {
 
 struct WindowOptions {
   std::string title;
+  // The window's own icon, for title bars and task switchers that take it from the window (X11;
+  // Wayland compositors use the desktop entry's): `icon` laid out in a square of `iconSide`
+  // points. Set after the first frame, so it never delays it.
+  std::optional<View> icon;
+  double iconSide = 64;
   Size size{390, 844};         // points
   Size minimumSize{320, 568};  // points
   MotionPreference motion = MotionPreference::full;
+  // run() returns right after the first frame reached the window, as if it had been closed: for
+  // timing start-up from outside the process.
+  bool closeAfterFirstFrame = false;
 };
 
 // Runs a root view in a resizable desktop window through SDL2. Main thread only; one window host
@@ -51,6 +60,9 @@ class WindowHost {
   int frameCount() const;
   // Drawable pixels per point.
   double scale() const;
+  // How frames reach the window: SDL's renderer name ("software" where the display server takes
+  // the pixels directly, a GL renderer where it cannot).
+  std::string rendererName() const;
   // SDL's id of the window, for events addressed to it.
   std::uint32_t windowID() const;
   // Writes what the window shows as PNG, read back from the renderer. False before the first frame

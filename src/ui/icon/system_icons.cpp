@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/process.h"
+
 #ifndef UI_ICON_ASSETS
 #define UI_ICON_ASSETS ""
 #endif
@@ -46,10 +48,13 @@ constexpr std::array systemIcons = {
     SystemIcon{"xmark", "bold/x-bold"},
 };
 
-// Where the icon set lives: the folder built in, unless tools point UI_ICON_ASSETS elsewhere.
+// Where the icon set lives: the folder built in (relative to the program's own folder, so an
+// installed program reads the copy installed beside it), unless tools point UI_ICON_ASSETS
+// elsewhere.
 std::filesystem::path iconAssets() {
   if (const char* folder = std::getenv("UI_ICON_ASSETS"); folder && *folder) return folder;
-  return UI_ICON_ASSETS;
+  static const std::filesystem::path builtIn = platform::besideExecutable(UI_ICON_ASSETS);
+  return builtIn;
 }
 
 // A symbol glyph stands a little taller than the capitals beside it: at 17 points the platform's

@@ -60,8 +60,12 @@ void paintGradientFill(cairo_t* cr, Rect rect, const ShapeOutline& shape,
   const double scale = ctm.xx;
   const double width = std::ceil(rect.width() * scale + 1);
   const double height = std::ceil(rect.height() * scale + 1);
-  const bool cacheable = ctm.xy == 0 && ctm.yx == 0 && scale > 0 && ctm.yy == scale &&
-                         std::isfinite(width) && std::isfinite(height) &&
+  // Cached fills are bitmaps: only a bitmap target takes them without losing anything (a vector
+  // target such as an SVG document keeps the gradient as a gradient).
+  const bool bitmapTarget =
+      cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+  const bool cacheable = bitmapTarget && ctm.xy == 0 && ctm.yx == 0 && scale > 0 &&
+                         ctm.yy == scale && std::isfinite(width) && std::isfinite(height) &&
                          width * height * 4 <= byteBudget / 2;
   if (!cacheable) return fillDirectly(cr, rect, shape, gradient);
 

@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,15 +20,20 @@
 #include "ui/host/key_mapping.h"
 #include "ui/host/sdl_services.h"
 #include "ui/host/sdl_video.h"
+#include "ui/host/sdl_window_icon.h"
 #include "ui/ui.h"
+#include "x11_window_properties.h"
 
-// These tests open a real window. They run where a display is available (for example under
-// `xvfb-run -a`) and are skipped elsewhere, including under ctest, which sets SDL's dummy driver.
+// These tests open a real window, under X11 (Xvfb) or Wayland (a nested weston). They run where a
+// display is available (for example under `xvfb-run -a`) and are skipped elsewhere, including under
+// ctest, which sets SDL's dummy driver.
 
 namespace ui {
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr std::string_view testApplicationId = "org.example.WindowHostTest";
 
 // A counter, a field and a column of rows long enough to scroll. The counter's binding is handed
 // out so other threads can post changes to it.
@@ -57,9 +63,7 @@ class WindowHostTest : public ::testing::Test {
  protected:
   // One display connection held across the suite: an X server resets when its last client leaves
   // and refuses connections for a moment, which would fail the next test's window.
-  static void SetUpTestSuite() {
-    if (displayAvailable()) display_ = std::make_unique<SdlVideo>();
-  }
+  static void SetUpTestSuite() { display_ = startVisibleVideo(testApplicationId); }
   static void TearDownTestSuite() { display_.reset(); }
 
   void SetUp() override {
@@ -256,6 +260,10 @@ TEST_F(WindowHostTest, ScreenshotShowsTheDrawnFrameAtTheWindowDensity) {
   cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
   ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
   const double scale = host_->scale();
+  // A run on a scaled output says which density it expects (scripts/test runs weston at 2).
+  if (const char* expected = std::getenv("WINDOW_TEST_SCALE")) {
+    EXPECT_EQ(scale, std::atof(expected));
+  }
   EXPECT_EQ(cairo_image_surface_get_width(image), static_cast<int>(390 * scale));
   EXPECT_EQ(cairo_image_surface_get_height(image), static_cast<int>(844 * scale));
 
@@ -359,6 +367,55 @@ TEST_F(WindowHostTest, RunReturnsWhenTheWindowCloses) {
   EXPECT_EQ(host_->run(), 0);
   EXPECT_FALSE(host_->runFor(10ms));
   EXPECT_EQ(host_->run(), 0) << "a closed window does not wait for events again";
+}
+
+// What the desktop is told about the window: its class (the application id, by which launchers
+// find the desktop entry) and its icon. X11 keeps both on the window, where they can be read back;
+// a Wayland compositor keeps the app id to itself and has no window icons.
+TEST_F(WindowHostTest, TellsTheDesktopItsApplicationIdAndIcon) {
+  if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") {
+    GTEST_SKIP() << "only X11 windows carry these";
+  }
+  // A red square in the middle quarter of the icon's square; the icon is set after the first
+  // frame.
+  host_ = std::make_unique<WindowHost>(
+      Sampler{counter_},
+      WindowOptions{.title = "Icon",
+                    .icon = Rectangle().fill(Color::rgb(1, 0, 0)).frame(FrameSize{32, 32}),
+                    .iconSide = 64});
+  ASSERT_TRUE(pumpUntil([&] { return host_->frameCount() > 0; }));
+  SDL_Window* window = SDL_GetWindowFromID(host_->windowID());
+
+  const std::optional<testing::X11Class> windowClass = testing::x11WindowClass(window);
+  ASSERT_TRUE(windowClass);
+  EXPECT_EQ(windowClass->className, testApplicationId);
+  EXPECT_EQ(windowClass->name, testApplicationId);
+
+  const std::optional<testing::X11Icon> icon = testing::x11WindowIcon(window);
+  ASSERT_TRUE(icon) << "no icon on the window";
+  ASSERT_EQ(icon->width, static_cast<unsigned long>(windowIconPixels));
+  ASSERT_EQ(icon->height, icon->width);
+  const auto at = [&](unsigned long x, unsigned long y) {
+    return icon->pixels[y * icon->width + x];
+  };
+  EXPECT_EQ(at(icon->width / 2, icon->height / 2), 0xffff0000u) << "opaque red in the middle";
+  EXPECT_EQ(at(icon->width / 4 + 1, icon->height / 4 + 1), 0xffff0000u);
+  EXPECT_EQ(at(2, 2) >> 24, 0u) << "clear in the corner";
+  EXPECT_EQ(at(icon->width / 4 - 2, icon->height / 2) >> 24, 0u) << "clear beside the square";
+}
+
+// Frames reach an X11 window without a GL driver (the display server takes the pixels); a Wayland
+// window, which SDL gives no such framebuffer, through a GL renderer.
+TEST_F(WindowHostTest, PresentsThroughTheRendererTheDisplayServerNeeds) {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "x11") {
+    EXPECT_EQ(host_->rendererName(), "software");
+  } else if (driver == "wayland") {
+    EXPECT_NE(host_->rendererName(), "software");
+    EXPECT_FALSE(host_->rendererName().empty());
+  } else {
+    GTEST_SKIP() << "no expectation for " << driver;
+  }
 }
 
 // Key and address rules need no window.
