@@ -5,6 +5,7 @@
 #include <span>
 
 #include "ui/render/command_bounds.h"
+#include "ui/render/command_nesting.h"
 #include "ui/render/frame_damage.h"
 #include "ui/render/moved_commands.h"
 #include "ui/render/renderer.h"
@@ -87,12 +88,6 @@ Point snappedOrigin(Point origin, double scale) {
   return {std::round(origin.x * scale), std::round(origin.y * scale)};
 }
 
-bool samePrefix(const std::vector<DisplayCommand>& prefix, const std::vector<DisplayCommand>& list,
-                std::size_t length) {
-  return prefix.size() == length && list.size() >= length &&
-         std::equal(prefix.begin(), prefix.end(), list.begin());
-}
-
 }  // namespace
 
 void FrameCompositor::forget() {
@@ -113,7 +108,7 @@ std::vector<Rect> FrameCompositor::drawAtRest(cairo_surface_t* target, const Dis
                                               double scale) {
   // Nothing moves: the motion's bitmaps are memory the window no longer needs.
   backdrop_.reset();
-  backdropCommands_.clear();
+  backdropList_ = {};
   layers_.clear();
 
   const Rect whole = pixelBounds(target);
@@ -130,12 +125,25 @@ std::vector<Rect> FrameCompositor::drawMoving(cairo_surface_t* target, const Dis
                                               double scale) {
   updateBackdrop(target, list, scale);
   const ContextHandle cr(cairo_create(target));
+  // Where a moving layer will copy its opaque part, the backdrop would only be overwritten.
+  const Rect whole = pixelBounds(target);
+  cairo_save(cr.get());
+  cairo_rectangle(cr.get(), whole.x(), whole.y(), whole.width(), whole.height());
+  for (std::size_t i = 0; i < list.movingLayers.size(); ++i) {
+    if (const std::optional<Rect> covered = copiedArea(list, i, scale)) {
+      cairo_rectangle(cr.get(), covered->x(), covered->y(), covered->width(), covered->height());
+      break;  // one hole: overlapping holes would cancel out under the even-odd rule
+    }
+  }
+  cairo_set_fill_rule(cr.get(), CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_clip(cr.get());
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr.get(), backdrop_.get(), 0, 0);
   cairo_paint(cr.get());
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+  cairo_restore(cr.get());
+  // A fading dimming is one fill: painting it at its opacity saves a window-sized group a frame.
   paintCommandRange(cr.get(), list, *list.motionStart, list.commands.size(), scale,
-                    list.movingLayers, [&](std::size_t index) {
+                    GroupCompositing::foldSingleFills, list.movingLayers, [&](std::size_t index) {
                       compositeLayer(cr.get(), layerBitmap(index, list, scale),
                                      list.movingLayers[index].origin, scale);
                     });
@@ -147,29 +155,45 @@ std::vector<Rect> FrameCompositor::drawMoving(cairo_surface_t* target, const Dis
 void FrameCompositor::updateBackdrop(cairo_surface_t* target, const DisplayList& list,
                                      double scale) {
   const std::size_t length = std::min(*list.motionStart, list.commands.size());
-  if (backdrop_ && backdropScale_ == scale && backdropSize_ == list.size &&
-      backdropBackground_ == list.background && samePrefix(backdropCommands_, list.commands, length)) {
-    return;
-  }
+  DisplayList beneath{list.size, list.background,
+                      std::vector<DisplayCommand>(
+                          list.commands.begin(),
+                          list.commands.begin() + static_cast<std::ptrdiff_t>(length)),
+                      std::nullopt,
+                      {}};
   const Rect whole = pixelBounds(target);
-  backdrop_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(whole.width()),
-                                             static_cast<int>(whole.height())));
-  backdropCommands_.assign(list.commands.begin(),
-                           list.commands.begin() + static_cast<std::ptrdiff_t>(length));
-  backdropScale_ = scale;
-  backdropSize_ = list.size;
-  backdropBackground_ = list.background;
-  const ContextHandle cr(cairo_create(backdrop_.get()));
-  // A motion that starts from a frame at rest finds what lies beneath it already drawn.
-  if (exact_ && lastScale_ == scale && !last_.motionStart && last_.size == list.size &&
-      last_.background == list.background && last_.commands == backdropCommands_) {
+  const bool kept = backdrop_ && backdropScale_ == scale &&
+                    pixelBounds(backdrop_.get()) == whole;
+  // What the backdrop is brought from: itself, or a frame at rest that the target still holds
+  // (a motion that starts from rest finds what lies beneath it already drawn). Either way only
+  // what differs is drawn again: a button fading back beneath a sliding sheet costs its own area.
+  const DisplayList* base = nullptr;
+  if (kept) {
+    base = &backdropList_;
+  } else if (exact_ && lastScale_ == scale && !last_.motionStart) {
+    backdrop_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                               static_cast<int>(whole.width()),
+                                               static_cast<int>(whole.height())));
+    const ContextHandle cr(cairo_create(backdrop_.get()));
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr.get(), target, 0, 0);
     cairo_paint(cr.get());
-    return;
+    base = &last_;
+  } else {
+    backdrop_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                               static_cast<int>(whole.width()),
+                                               static_cast<int>(whole.height())));
   }
-  DisplayList beneath{list.size, list.background, backdropCommands_, std::nullopt, {}};
-  renderArea(cr.get(), beneath, scale, whole);
+  const std::optional<std::vector<Rect>> damage =
+      base ? frameDamage(*base, beneath, scale) : std::nullopt;
+  const std::vector<Rect> areas = damage ? pixelAreas(*damage, scale, whole) : std::vector{whole};
+  if (!areas.empty()) {
+    const ContextHandle cr(cairo_create(backdrop_.get()));
+    for (const Rect& area : areas) renderArea(cr.get(), beneath, scale, area);
+    cairo_surface_flush(backdrop_.get());
+  }
+  backdropScale_ = scale;
+  backdropList_ = std::move(beneath);
 }
 
 FrameCompositor::LayerBitmap& FrameCompositor::layerBitmap(std::size_t index,
@@ -224,6 +248,41 @@ FrameCompositor::LayerBitmap& FrameCompositor::layerBitmap(std::size_t index,
     }
   }
   return bitmap;
+}
+
+std::optional<Rect> FrameCompositor::copiedArea(const DisplayList& list, std::size_t index,
+                                               double scale) {
+  const MovingLayer& moving = list.movingLayers[index];
+  const LayerBitmap& bitmap = layerBitmap(index, list, scale);
+  if (!bitmap.image || !bitmap.opaque) return std::nullopt;
+  const Point snapped = snappedOrigin(moving.origin, scale);
+  std::optional<Rect> area = bitmap.opaque->offsetBy(snapped.x + bitmap.offset.x,
+                                                     snapped.y + bitmap.offset.y);
+  // The copy happens within the clips open around the layer; only plain rectangles are followed,
+  // any other push around it leaves no area surely copied.
+  std::vector<const PushClipCommand*> open;
+  const std::size_t begin = std::min(moving.begin, list.commands.size());
+  for (std::size_t i = *list.motionStart; i < begin; ++i) {
+    const DisplayCommand& command = list.commands[i];
+    if (const auto* clip = std::get_if<PushClipCommand>(&command)) {
+      open.push_back(clip);
+    } else if (std::holds_alternative<PopClipCommand>(command)) {
+      if (open.empty()) return std::nullopt;
+      open.pop_back();
+    } else if (isPush(command) || isPop(command)) {
+      return std::nullopt;
+    }
+  }
+  for (const PushClipCommand* clip : open) {
+    if (clip->shape.kind != ShapeOutline::Kind::rectangle || !area) return std::nullopt;
+    const Rect& r = clip->rect;
+    const double x0 = std::ceil(r.minX() * scale);
+    const double y0 = std::ceil(r.minY() * scale);
+    const double x1 = std::floor(r.maxX() * scale);
+    const double y1 = std::floor(r.maxY() * scale);
+    area = intersection(*area, {{x0, y0}, {x1 - x0, y1 - y0}});
+  }
+  return area;
 }
 
 void FrameCompositor::compositeLayer(cairo_t* cr, const LayerBitmap& bitmap, Point origin,

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <optional>
 #include <vector>
 
 #include "ui/core/cairo_handles.h"
@@ -48,9 +49,11 @@ class FrameCompositor {
 
   std::vector<Rect> drawAtRest(cairo_surface_t* target, const DisplayList& list, double scale);
   std::vector<Rect> drawMoving(cairo_surface_t* target, const DisplayList& list, double scale);
-  // Brings the bitmap of what lies beneath the motion up to date.
+  // Brings the bitmap of what lies beneath the motion up to date, drawing only what changed.
   void updateBackdrop(cairo_surface_t* target, const DisplayList& list, double scale);
   LayerBitmap& layerBitmap(std::size_t index, const DisplayList& list, double scale);
+  // The device pixels the moving layer `index` surely copies over whatever lies beneath.
+  std::optional<Rect> copiedArea(const DisplayList& list, std::size_t index, double scale);
   void compositeLayer(cairo_t* cr, const LayerBitmap& bitmap, Point origin, double scale) const;
 
   DisplayList last_;
@@ -58,10 +61,9 @@ class FrameCompositor {
   // Whether the target holds exactly a fresh render of last_.
   bool exact_ = false;
 
+  // What lies beneath the moving layers, and the commands it holds a fresh render of.
   SurfaceHandle backdrop_;
-  std::vector<DisplayCommand> backdropCommands_;
-  Color backdropBackground_;
-  Size backdropSize_;
+  DisplayList backdropList_;
   double backdropScale_ = 0;
   std::vector<LayerBitmap> layers_;
 };

@@ -32,6 +32,8 @@ class CommandPainter {
                  std::span<const std::size_t> closers, double scale, Rect clip)
       : cr_(cr), commands_(commands), closers_(closers), scale_(scale), clip_(clip) {}
 
+  void compositeGroups(GroupCompositing groups) { groups_ = groups; }
+
   void substitute(std::span<const MovingLayer> runs, const std::function<void(std::size_t)>& draw) {
     substitutes_ = runs;
     drawSubstitute_ = &draw;
@@ -133,6 +135,10 @@ class CommandPainter {
     const double opacity = std::isfinite(push.opacity) ? std::clamp(push.opacity, 0.0, 1.0) : 1.0;
     if (opacity <= 0) return;
     if (opacity >= 1) return paint(begin, end);
+    if (groups_ == GroupCompositing::foldSingleFills && end == begin + 1) {
+      const auto* fill = std::get_if<FillCommand>(&commands_[begin]);
+      if (fill && std::holds_alternative<Color>(fill->paint)) return paintFaded(*fill, opacity);
+    }
     const std::optional<Rect> ink = inkBounds(commands_.subspan(begin, end - begin), scale_);
     const std::optional<Rect> visible = ink ? intersection(clip_, *ink) : std::nullopt;
     if (!visible) return;
@@ -143,6 +149,20 @@ class CommandPainter {
     cairo_push_group(cr_);
     paintWithin(*visible, begin, end);
     cairo_pop_group_to_source(cr_);
+    cairo_paint_with_alpha(cr_, opacity);
+    cairo_restore(cr_);
+  }
+
+  // One plain fill at an opacity, painted through its outline at that opacity: no offscreen
+  // group. The colour is rounded once rather than twice, so a pixel may differ by one step from
+  // the group's.
+  void paintFaded(const FillCommand& fill, double opacity) {
+    if (!clip_.intersects(fill.rect)) return;
+    const Color& c = std::get<Color>(fill.paint);
+    cairo_save(cr_);
+    appendShapePath(cr_, fill.rect, fill.shape);
+    cairo_clip(cr_);
+    cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha);
     cairo_paint_with_alpha(cr_, opacity);
     cairo_restore(cr_);
   }
@@ -221,6 +241,7 @@ class CommandPainter {
   Rect clip_;
   std::span<const MovingLayer> substitutes_;
   const std::function<void(std::size_t)>* drawSubstitute_ = nullptr;
+  GroupCompositing groups_ = GroupCompositing::exact;
 };
 
 Rect clipExtents(cairo_t* cr) {
@@ -273,7 +294,8 @@ void renderDisplayList(cairo_t* cr, const DisplayList& list, double scale) {
 }
 
 void paintCommandRange(cairo_t* cr, const DisplayList& list, std::size_t begin, std::size_t end,
-                       double scale, std::span<const MovingLayer> substitutes,
+                       double scale, GroupCompositing groups,
+                       std::span<const MovingLayer> substitutes,
                        const std::function<void(std::size_t)>& drawSubstitute) {
   if (!(scale > 0) || !std::isfinite(scale)) return;
   end = std::min(end, list.commands.size());
@@ -282,6 +304,7 @@ void paintCommandRange(cairo_t* cr, const DisplayList& list, std::size_t begin, 
   cairo_scale(cr, scale, scale);
   const std::vector<std::size_t> closers = matchPushesToPops(list.commands);
   CommandPainter painter(cr, list.commands, closers, scale, clipExtents(cr));
+  painter.compositeGroups(groups);
   if (drawSubstitute) painter.substitute(substitutes, drawSubstitute);
   painter.paint(begin, end);
   cairo_restore(cr);
