@@ -29,8 +29,7 @@ TEST(FrameRedraw, InteractionsRedrawPartOfTheWindowAndMatchAFreshRender) {
        [](ui::TestDriver& d) { return d.type("How much do you want to add?", "250"); }, 0.25},
       {"Staking", "a preset tap", [](ui::TestDriver& d) { return d.tap("25000"); }, 0.5},
       {"Home", "a tab switch", [](ui::TestDriver& d) { return d.tap("Markets"); }, 1},
-      {"Home", "the appearance toggle", [](ui::TestDriver& d) { return d.tap("sun.max.fill"); },
-       1},
+      {"Home", "the appearance toggle", [](ui::TestDriver& d) { return d.tap("sun.max.fill"); }, 1},
   };
   for (const auto& c : cases) {
     ScreenHarness app(ScreenHarnessOptions{.destination = c.destination, .wallet = "0xA11CE"});

@@ -18,9 +18,9 @@ namespace testsupport {
 
 // An ARGB image of a frame: `size` points at `scale`.
 inline ui::SurfaceHandle frameImage(ui::Size size, double scale) {
-  return ui::SurfaceHandle(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                                      static_cast<int>(std::ceil(size.width * scale)),
-                                                      static_cast<int>(std::ceil(size.height * scale))));
+  return ui::SurfaceHandle(cairo_image_surface_create(
+      CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(size.width * scale)),
+      static_cast<int>(std::ceil(size.height * scale))));
 }
 
 // What a frame looks like drawn from nothing, with no cache of any kind carried over.
@@ -43,8 +43,10 @@ inline std::optional<std::string> firstDifference(cairo_surface_t* a, cairo_surf
   cairo_surface_flush(a);
   cairo_surface_flush(b);
   for (int y = 0; y < height; ++y) {
-    const unsigned char* rowA = cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a);
-    const unsigned char* rowB = cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b);
+    const unsigned char* rowA =
+        cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a);
+    const unsigned char* rowB =
+        cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b);
     if (std::memcmp(rowA, rowB, static_cast<size_t>(width) * 4) == 0) continue;
     for (int x = 0; x < width; ++x) {
       std::uint32_t pa = 0;

@@ -57,7 +57,8 @@ bool SdlCanvas::draw(const DisplayList& list) {
   for (const Rect& area : compositor_.draw(frame_.get(), list, scale_)) {
     const SDL_Rect rect{static_cast<int>(area.x()), static_cast<int>(area.y()),
                         static_cast<int>(area.width()), static_cast<int>(area.height())};
-    if (SDL_UpdateTexture(texture_.get(), &rect, data + rect.y * stride + rect.x * 4, stride) != 0) {
+    if (SDL_UpdateTexture(texture_.get(), &rect, data + rect.y * stride + rect.x * 4, stride) !=
+        0) {
       compositor_.forget();
       return false;
     }

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "ui/core/cairo_handles.h"
 #include "ui/core/geometry.h"
 #include "ui/host/sdl_handles.h"
-#include "ui/core/cairo_handles.h"
 #include "ui/render/display_list.h"
 #include "ui/render/frame_compositor.h"
 

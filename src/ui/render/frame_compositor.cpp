@@ -155,15 +155,15 @@ std::vector<Rect> FrameCompositor::drawMoving(cairo_surface_t* target, const Dis
 void FrameCompositor::updateBackdrop(cairo_surface_t* target, const DisplayList& list,
                                      double scale) {
   const std::size_t length = std::min(*list.motionStart, list.commands.size());
-  DisplayList beneath{list.size, list.background,
-                      std::vector<DisplayCommand>(
-                          list.commands.begin(),
-                          list.commands.begin() + static_cast<std::ptrdiff_t>(length)),
-                      std::nullopt,
-                      {}};
+  DisplayList beneath{
+      list.size,
+      list.background,
+      std::vector<DisplayCommand>(list.commands.begin(),
+                                  list.commands.begin() + static_cast<std::ptrdiff_t>(length)),
+      std::nullopt,
+      {}};
   const Rect whole = pixelBounds(target);
-  const bool kept = backdrop_ && backdropScale_ == scale &&
-                    pixelBounds(backdrop_.get()) == whole;
+  const bool kept = backdrop_ && backdropScale_ == scale && pixelBounds(backdrop_.get()) == whole;
   // What the backdrop is brought from: itself, or a frame at rest that the target still holds
   // (a motion that starts from rest finds what lies beneath it already drawn). Either way only
   // what differs is drawn again: a button fading back beneath a sliding sheet costs its own area.
@@ -171,8 +171,7 @@ void FrameCompositor::updateBackdrop(cairo_surface_t* target, const DisplayList&
   if (kept) {
     base = &backdropList_;
   } else if (exact_ && lastScale_ == scale && !last_.motionStart) {
-    backdrop_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                               static_cast<int>(whole.width()),
+    backdrop_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(whole.width()),
                                                static_cast<int>(whole.height())));
     const ContextHandle cr(cairo_create(backdrop_.get()));
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
@@ -180,8 +179,7 @@ void FrameCompositor::updateBackdrop(cairo_surface_t* target, const DisplayList&
     cairo_paint(cr.get());
     base = &last_;
   } else {
-    backdrop_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                               static_cast<int>(whole.width()),
+    backdrop_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(whole.width()),
                                                static_cast<int>(whole.height())));
   }
   const std::optional<std::vector<Rect>> damage =
@@ -213,8 +211,9 @@ FrameCompositor::LayerBitmap& FrameCompositor::layerBitmap(std::size_t index,
   const std::optional<Rect> ink = inkBounds(commands, scale);
   // However far it travels, a layer shows at most a window's height of itself below its top.
   const std::optional<Rect> shown =
-      ink ? intersection(*ink, {{0, ink->minY()},
-                                {list.size.width, moving.origin.y + list.size.height - ink->minY()}})
+      ink ? intersection(*ink,
+                         {{0, ink->minY()},
+                          {list.size.width, moving.origin.y + list.size.height - ink->minY()}})
           : std::nullopt;
   if (!shown) return bitmap;
   // The layer is drawn with its origin on a whole device pixel, as it will be put down: a bitmap
@@ -251,13 +250,13 @@ FrameCompositor::LayerBitmap& FrameCompositor::layerBitmap(std::size_t index,
 }
 
 std::optional<Rect> FrameCompositor::copiedArea(const DisplayList& list, std::size_t index,
-                                               double scale) {
+                                                double scale) {
   const MovingLayer& moving = list.movingLayers[index];
   const LayerBitmap& bitmap = layerBitmap(index, list, scale);
   if (!bitmap.image || !bitmap.opaque) return std::nullopt;
   const Point snapped = snappedOrigin(moving.origin, scale);
-  std::optional<Rect> area = bitmap.opaque->offsetBy(snapped.x + bitmap.offset.x,
-                                                     snapped.y + bitmap.offset.y);
+  std::optional<Rect> area =
+      bitmap.opaque->offsetBy(snapped.x + bitmap.offset.x, snapped.y + bitmap.offset.y);
   // The copy happens within the clips open around the layer; only plain rectangles are followed,
   // any other push around it leaves no area surely copied.
   std::vector<const PushClipCommand*> open;

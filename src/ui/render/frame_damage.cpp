@@ -47,8 +47,8 @@ Nesting nestingOf(const std::vector<DisplayCommand>& commands) {
 // Gathers the damage of one list; `full` once the whole window must be drawn.
 class DamageCollector {
  public:
-  DamageCollector(const std::vector<DisplayCommand>& commands, const Nesting& nesting,
-                  double scale, std::vector<Rect>& damage)
+  DamageCollector(const std::vector<DisplayCommand>& commands, const Nesting& nesting, double scale,
+                  std::vector<Rect>& damage)
       : commands_(commands), nesting_(nesting), scale_(scale), damage_(damage) {}
 
   bool full() const { return full_; }
@@ -171,15 +171,16 @@ std::optional<std::vector<Rect>> frameDamage(const DisplayList& before, const Di
     }
     const std::ptrdiff_t parent = nestingNow.parent[i];
     const std::ptrdiff_t partnerParent = nestingBefore.parent[static_cast<std::size_t>(partner)];
-    const bool sameParent = parent == none ? partnerParent == none
-                                           : partnerNow[static_cast<std::size_t>(parent)] ==
-                                                 partnerParent && partnerParent != none;
+    const bool sameParent = parent == none
+                                ? partnerParent == none
+                                : partnerNow[static_cast<std::size_t>(parent)] == partnerParent &&
+                                      partnerParent != none;
     // A pop must close the partner of the push its partner closes.
     const std::ptrdiff_t opener = nestingNow.opener[i];
     const std::ptrdiff_t partnerOpener = nestingBefore.opener[static_cast<std::size_t>(partner)];
-    const bool sameOpener =
-        opener == none ? partnerOpener == none
-                       : partnerNow[static_cast<std::size_t>(opener)] == partnerOpener;
+    const bool sameOpener = opener == none
+                                ? partnerOpener == none
+                                : partnerNow[static_cast<std::size_t>(opener)] == partnerOpener;
     if (!sameParent || !sameOpener) {
       damagedNow.command(i);
       damagedBefore.command(static_cast<std::size_t>(partner));

@@ -62,9 +62,7 @@ bool drawsSameMoved(std::span<const DisplayCommand> before, std::span<const Disp
   for (std::size_t i = 0; i < before.size(); ++i) {
     if (before[i].index() != now[i].index()) return false;
     const bool equal = std::visit(
-        [&](const auto& a) {
-          return same(a, std::get<std::decay_t<decltype(a)>>(now[i]));
-        },
+        [&](const auto& a) { return same(a, std::get<std::decay_t<decltype(a)>>(now[i])); },
         before[i]);
     if (!equal) return false;
   }

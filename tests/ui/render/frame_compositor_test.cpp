@@ -48,11 +48,11 @@ struct Board {
                          .background(RoundedRectangle(12, CornerStyle::continuous).fill(fill)));
     }
     rows.push_back(TextField("Note", note.binding()).padding());
-    rows.push_back(Text(m.shadowed)
-                       .padding()
-                       .background(RoundedRectangle(16, CornerStyle::continuous)
-                                       .fill(Color::white()))
-                       .shadow(Color{0, 0, 0, 0.3}, 8, 0, 4));
+    rows.push_back(
+        Text(m.shadowed)
+            .padding()
+            .background(RoundedRectangle(16, CornerStyle::continuous).fill(Color::white()))
+            .shadow(Color{0, 0, 0, 0.3}, 8, 0, 4));
     rows.push_back(Text("Faded line").opacity(m.fade));
     rows.push_back(Button("Open", [this] { sheet.set(true); }));
     rows.push_back(Spacer());
@@ -109,8 +109,7 @@ TEST_F(FrameCompositorTest, AChangeRedrawsOnlyItsAreaAndMatchesAFreshRender) {
       {"a group's opacity", [](TestDriver&, BoardModel& m) { m.fade = 0.4; }, 0.1},
       {"a row inserted above the rest (everything below moves)",
        [](TestDriver&, BoardModel& m) { m.insertedRow = true; }, 1},
-      {"the backdrop's colour", [](TestDriver&, BoardModel& m) { m.backdrop = Color::black(); },
-       1},
+      {"the backdrop's colour", [](TestDriver&, BoardModel& m) { m.backdrop = Color::black(); }, 1},
   };
   for (const auto& c : cases) {
     *model = BoardModel{};
@@ -178,8 +177,9 @@ TEST_F(FrameCompositorTest, ASheetFromItsBitmapSitsWhereAFreshRenderDrawsIt) {
   const int height = cairo_image_surface_get_height(fresh.get());
   const auto row = [&](cairo_surface_t* image, int y) {
     const unsigned char* data = cairo_image_surface_get_data(image);
-    return std::string(reinterpret_cast<const char*>(data + y * cairo_image_surface_get_stride(image)),
-                       static_cast<size_t>(width) * 4);
+    return std::string(
+        reinterpret_cast<const char*>(data + y * cairo_image_surface_get_stride(image)),
+        static_cast<size_t>(width) * 4);
   };
   int matched = 0;
   int inked = 0;
