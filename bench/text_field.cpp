@@ -90,7 +90,7 @@ void Tap(benchmark::State& state) {
   }
 }
 
-void Keystroke(benchmark::State& state) {
+void KeystrokeInLongText(benchmark::State& state) {
   const std::string text = textOfSize(state.range(0));
   FieldUnderTest under(text, text.size() / 2);
   if (!under.ready(text)) state.SkipWithError("the field did not take the text");
@@ -139,7 +139,7 @@ void KeystrokeWithRightToLeftText(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Tap)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Keystroke)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeystrokeInLongText)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BackspaceAtTheEnd)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeystrokeWithRightToLeftText)->Arg(10'000)->Unit(benchmark::kMillisecond);
 

@@ -45,6 +45,7 @@ bool SdlCanvas::ensureTexture(int width, int height) {
   texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_STREAMING, width, height));
   if (!texture_) return false;
+  compositor_.forget();  // a new texture holds none of the kept frame
   // Every frame is opaque and covers the whole texture: copy it, never blend.
   SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
   width_ = width;
@@ -62,22 +63,26 @@ bool SdlCanvas::draw(const DisplayList& list) {
   scale_ = static_cast<double>(width) / points;
   if (!ensureTexture(width, height)) return false;
 
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return false;
-  {
-    // SDL's ARGB8888 and cairo's ARGB32 are the same 32-bit native-endian words; the locked
-    // pixels hold garbage, so the frame starts from cleared pixels.
-    const SurfaceHandle surface(cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, pitch));
-    const ContextHandle cr(cairo_create(surface.get()));
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-    renderDisplayList(cr.get(), list, scale_);
-    cairo_surface_flush(surface.get());
+  // The frame is kept in an image of its own between draws, so only what changed is drawn again
+  // and copied to the texture.
+  if (!frame_ || cairo_image_surface_get_width(frame_.get()) != width ||
+      cairo_image_surface_get_height(frame_.get()) != height) {
+    frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    compositor_.forget();
   }
-  SDL_UnlockTexture(texture_.get());
+  if (cairo_surface_status(frame_.get()) != CAIRO_STATUS_SUCCESS) return false;
+  // SDL's ARGB8888 and cairo's ARGB32 are the same 32-bit native-endian words.
+  const unsigned char* data = cairo_image_surface_get_data(frame_.get());
+  const int stride = cairo_image_surface_get_stride(frame_.get());
+  for (const Rect& area : compositor_.draw(frame_.get(), list, scale_)) {
+    const SDL_Rect rect{static_cast<int>(area.x()), static_cast<int>(area.y()),
+                        static_cast<int>(area.width()), static_cast<int>(area.height())};
+    if (SDL_UpdateTexture(texture_.get(), &rect, data + rect.y * stride + rect.x * 4, stride) !=
+        0) {
+      compositor_.forget();
+      return false;
+    }
+  }
   present();
   return true;
 }

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "ui/core/cairo_handles.h"
 #include "ui/core/geometry.h"
 #include "ui/host/sdl_handles.h"
 #include "ui/render/display_list.h"
+#include "ui/render/frame_compositor.h"
 
 namespace ui {
 
@@ -45,6 +47,8 @@ class SdlCanvas {
   SDL_Window* window_;
   SdlRendererHandle renderer_;
   SdlTextureHandle texture_;
+  SurfaceHandle frame_;
+  FrameCompositor compositor_;
   int width_ = 0;
   int height_ = 0;
   double scale_ = 1;

@@ -16,6 +16,11 @@ class Painter {
 
   void pushClip(Rect rect);
   void popClip();
+  // Until the matching endDetached(), elements cull against `area` alone, not against what the
+  // window shows: a layer on the move records all of itself, the same from frame to frame.
+  void beginDetached(Rect area) { visible_.push_back(area); }
+  void endDetached() { visible_.pop_back(); }
+  std::size_t commandCount() const { return list_.commands.size(); }
   const Rect& visible() const { return visible_.back(); }
   bool isVisible(const Rect& rect) const { return visible().intersects(rect); }
 

@@ -32,10 +32,20 @@ class CommandPainter {
                  std::span<const std::size_t> closers, double scale, Rect clip)
       : cr_(cr), commands_(commands), closers_(closers), scale_(scale), clip_(clip) {}
 
+  void compositeGroups(GroupCompositing groups) { groups_ = groups; }
+
+  void substitute(std::span<const MovingLayer> runs, const std::function<void(std::size_t)>& draw) {
+    substitutes_ = runs;
+    drawSubstitute_ = &draw;
+  }
+
   void paint(std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       const DisplayCommand& command = commands_[i];
-      if (isPush(command)) {
+      if (const std::optional<std::size_t> run = substituteAt(i)) {
+        (*drawSubstitute_)(*run);
+        i = std::max(i, std::min(substitutes_[*run].end, end) - 1);
+      } else if (isPush(command)) {
         const std::size_t close = std::min(closers_[i], end);
         std::visit([&](const auto& push) { paintNested(push, i + 1, close); }, command);
         i = close;
@@ -125,6 +135,10 @@ class CommandPainter {
     const double opacity = std::isfinite(push.opacity) ? std::clamp(push.opacity, 0.0, 1.0) : 1.0;
     if (opacity <= 0) return;
     if (opacity >= 1) return paint(begin, end);
+    if (groups_ == GroupCompositing::foldSingleFills && end == begin + 1) {
+      const auto* fill = std::get_if<FillCommand>(&commands_[begin]);
+      if (fill && std::holds_alternative<Color>(fill->paint)) return paintFaded(*fill, opacity);
+    }
     const std::optional<Rect> ink = inkBounds(commands_.subspan(begin, end - begin), scale_);
     const std::optional<Rect> visible = ink ? intersection(clip_, *ink) : std::nullopt;
     if (!visible) return;
@@ -135,6 +149,20 @@ class CommandPainter {
     cairo_push_group(cr_);
     paintWithin(*visible, begin, end);
     cairo_pop_group_to_source(cr_);
+    cairo_paint_with_alpha(cr_, opacity);
+    cairo_restore(cr_);
+  }
+
+  // One plain fill at an opacity, painted through its outline at that opacity: no offscreen
+  // group. The colour is rounded once rather than twice, so a pixel may differ by one step from
+  // the group's.
+  void paintFaded(const FillCommand& fill, double opacity) {
+    if (!clip_.intersects(fill.rect)) return;
+    const Color& c = std::get<Color>(fill.paint);
+    cairo_save(cr_);
+    appendShapePath(cr_, fill.rect, fill.shape);
+    cairo_clip(cr_);
+    cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha);
     cairo_paint_with_alpha(cr_, opacity);
     cairo_restore(cr_);
   }
@@ -192,6 +220,13 @@ class CommandPainter {
   template <typename NotPush>
   void paintNested(const NotPush&, std::size_t, std::size_t) {}
 
+  std::optional<std::size_t> substituteAt(std::size_t index) const {
+    for (std::size_t k = 0; k < substitutes_.size(); ++k) {
+      if (substitutes_[k].begin == index && substitutes_[k].end > index) return k;
+    }
+    return std::nullopt;
+  }
+
   void paintWithin(const Rect& clip, std::size_t begin, std::size_t end) {
     const Rect outer = clip_;
     clip_ = clip;
@@ -204,7 +239,40 @@ class CommandPainter {
   std::span<const std::size_t> closers_;
   double scale_;
   Rect clip_;
+  std::span<const MovingLayer> substitutes_;
+  const std::function<void(std::size_t)>* drawSubstitute_ = nullptr;
+  GroupCompositing groups_ = GroupCompositing::exact;
 };
+
+Rect clipExtents(cairo_t* cr) {
+  double x0 = 0;
+  double y0 = 0;
+  double x1 = 0;
+  double y1 = 0;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  return {{x0, y0}, {x1 - x0, y1 - y0}};
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+  return outer.minX() <= inner.minX() && outer.minY() <= inner.minY() &&
+         outer.maxX() >= inner.maxX() && outer.maxY() >= inner.maxY();
+}
+
+// Whether the first thing the list draws is an opaque fill over all of `area`, inside nothing
+// but rectangular clips that hold `area` too: the background beneath would never show.
+bool firstFillCovers(const std::vector<DisplayCommand>& commands, const Rect& area) {
+  for (const DisplayCommand& command : commands) {
+    if (const auto* clip = std::get_if<PushClipCommand>(&command)) {
+      if (clip->shape.kind != ShapeOutline::Kind::rectangle || !contains(clip->rect, area)) {
+        return false;
+      }
+      continue;
+    }
+    const std::optional<Rect> interior = opaqueInterior(command);
+    return interior && contains(*interior, area);
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -212,19 +280,33 @@ void renderDisplayList(cairo_t* cr, const DisplayList& list, double scale) {
   if (!(scale > 0) || !std::isfinite(scale)) return;
   cairo_save(cr);
   cairo_scale(cr, scale, scale);
-  if (list.background.alpha > 0) {
+  const Rect clip = clipExtents(cr);
+  // Screens start with a fill of their own over the whole window: painting the background under
+  // it too would write every pixel twice.
+  if (list.background.alpha > 0 && !firstFillCovers(list.commands, clip)) {
     const Color& c = list.background;
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
     cairo_paint(cr);
   }
-  double x0 = 0;
-  double y0 = 0;
-  double x1 = 0;
-  double y1 = 0;
-  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
   const std::vector<std::size_t> closers = matchPushesToPops(list.commands);
-  CommandPainter(cr, list.commands, closers, scale, Rect{{x0, y0}, {x1 - x0, y1 - y0}})
-      .paint(0, list.commands.size());
+  CommandPainter(cr, list.commands, closers, scale, clip).paint(0, list.commands.size());
+  cairo_restore(cr);
+}
+
+void paintCommandRange(cairo_t* cr, const DisplayList& list, std::size_t begin, std::size_t end,
+                       double scale, GroupCompositing groups,
+                       std::span<const MovingLayer> substitutes,
+                       const std::function<void(std::size_t)>& drawSubstitute) {
+  if (!(scale > 0) || !std::isfinite(scale)) return;
+  end = std::min(end, list.commands.size());
+  if (begin >= end) return;
+  cairo_save(cr);
+  cairo_scale(cr, scale, scale);
+  const std::vector<std::size_t> closers = matchPushesToPops(list.commands);
+  CommandPainter painter(cr, list.commands, closers, scale, clipExtents(cr));
+  painter.compositeGroups(groups);
+  if (drawSubstitute) painter.substitute(substitutes, drawSubstitute);
+  painter.paint(begin, end);
   cairo_restore(cr);
 }
 

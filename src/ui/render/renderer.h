@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <span>
 
 #include "ui/render/display_list.h"
 
@@ -12,6 +14,20 @@ namespace ui {
 // Turns a display list into cairo calls at any scale (pixels per point). `cr` is in pixels; the
 // renderer scales it. Shadow masks are blurred once per (shape, size, radius, scale) and cached.
 void renderDisplayList(cairo_t* cr, const DisplayList& list, double scale);
+
+// How a range at an opacity is composited: `exact` draws it into an offscreen group, as a whole
+// render does; `foldSingleFills` paints a range of one plain fill straight through its outline at
+// the opacity instead (no group to allocate and fill; a pixel may differ by one step of 255).
+enum class GroupCompositing { exact, foldSingleFills };
+
+// Paints commands [begin, end) of `list`, whose pushes and pops balance within the range, into
+// `cr` (device pixels) at `scale`, culled to the clip of `cr`; the list's background is not
+// painted. Where one of `substitutes` begins, its commands are not painted: `drawSubstitute` is
+// called with its index instead, within the clips and groups that enclose it there.
+void paintCommandRange(cairo_t* cr, const DisplayList& list, std::size_t begin, std::size_t end,
+                       double scale, GroupCompositing groups = GroupCompositing::exact,
+                       std::span<const MovingLayer> substitutes = {},
+                       const std::function<void(std::size_t)>& drawSubstitute = {});
 
 // Renders at `scale` into a new ARGB image and writes it as PNG; false when writing failed.
 bool writePng(const DisplayList& list, double scale, const std::filesystem::path& file);

@@ -165,18 +165,37 @@ void Runtime::placeLayer(Layer& layer) {
   layer.root->place({layer.frame.x() + at.x, layer.frame.y() + at.y}, proposal);
 }
 
+bool Runtime::isMoving(const Layer& layer) const {
+  if (layer.kind == Layer::Kind::content) return false;
+  if (layer.presented < 1 || layer.leaving || settling_.contains(layer.key)) return true;
+  if (!pointer_ || pointer_->mode != PointerSession::Mode::sheetDrag) return false;
+  // The dragged sheet is the topmost layer that takes input.
+  for (auto above = layers_.rbegin(); above != layers_.rend(); ++above) {
+    if (!above->leaving) return &*above == &layer;
+  }
+  return false;
+}
+
 DisplayList Runtime::displayList() const {
   DisplayList list;
   list.size = windowSize_;
   list.background = metrics::systemBackground(colorScheme_);
   Painter painter(list);
+  const auto firstMoving = std::find_if(layers_.begin(), layers_.end(),
+                                        [&](const Layer& layer) { return isMoving(layer); });
   for (size_t i = 0; i < layers_.size(); ++i) {
     const Layer& layer = layers_[i];
+    const bool moving = isMoving(layer);
+    if (layers_.begin() + static_cast<std::ptrdiff_t>(i) == firstMoving) {
+      list.motionStart = painter.commandCount();
+    }
     // A sheet is opaque from below its rounded corners down: what lies under it need not be
-    // drawn there, unless it is fading.
+    // drawn there, unless it is fading. A moving sheet does not count either, so that what lies
+    // under it records the same commands in every frame of the motion.
     double coveredFrom = windowSize_.height;
     for (size_t j = i + 1; j < layers_.size(); ++j) {
-      if (layers_[j].kind == Layer::Kind::sheet && presentationOpacity(layers_[j]) >= 1) {
+      if (layers_[j].kind == Layer::Kind::sheet && !isMoving(layers_[j]) &&
+          presentationOpacity(layers_[j]) >= 1) {
         coveredFrom = std::min(coveredFrom, layers_[j].frame.y() + sheetCornerReach());
       }
     }
@@ -193,6 +212,11 @@ DisplayList Runtime::displayList() const {
     // centre, as it comes and goes.
     const double scale = presentationScale(layer);
     const double opacity = presentationOpacity(layer);
+    // A layer that only slides is recorded whole, even where it lies beyond the window, so that
+    // every frame of its motion draws the same picture moved.
+    const bool sliding = moving && layer.kind != Layer::Kind::alert && scale == 1 && opacity >= 1;
+    const size_t bodyStart = painter.commandCount();
+    if (sliding) painter.beginDetached(layer.frame);
     if (scale != 1) painter.add(PushScaleCommand{centre(layer.frame), scale});
     if (opacity < 1) painter.add(PushOpacityCommand{opacity});
     if (chrome.sheet) {
@@ -210,6 +234,10 @@ DisplayList Runtime::displayList() const {
     if (chrome.grabber) painter.add(*chrome.grabber);
     if (opacity < 1) painter.add(PopOpacityCommand{});
     if (scale != 1) painter.add(PopScaleCommand{});
+    if (sliding) {
+      painter.endDetached();
+      list.movingLayers.push_back({bodyStart, painter.commandCount(), layer.frame.origin});
+    }
     painter.popClip();
   }
   return list;

@@ -263,6 +263,9 @@ class Runtime final : public BuildScope {
   double presentationScale(const Layer& layer) const;
   // The topmost layer that takes input: leaving layers take none.
   Layer* topLayer();
+  // Whether the layer moves this frame: sliding in or out, springing to rest, or following a
+  // finger. Its drawing then changes only by where it is.
+  bool isMoving(const Layer& layer) const;
   Element* scrollViewAt(Point point);
   // Keyboard focus (keyboard_focus.cpp). keyMovesFocus returns whether the key was used.
   bool keyMovesFocus(Key key, KeyModifiers modifiers);

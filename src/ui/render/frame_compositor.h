@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <optional>
+#include <vector>
+
+#include "ui/core/cairo_handles.h"
+#include "ui/core/geometry.h"
+#include "ui/render/display_list.h"
+
+namespace ui {
+
+// Draws a window's frames into one image that it keeps between them, doing as little as each
+// frame needs:
+// - at rest, only where the new list draws differently from the last (frameDamage); a frame
+//   drawn so has exactly the pixels of a whole fresh render;
+// - while presentations move, everything beneath them comes from a bitmap kept while it stays
+//   the same, and each moving layer from a bitmap of its own, put down with its origin on the
+//   device pixel nearest to where it is; the first frame at rest after a motion is drawn whole.
+// The bitmaps of a motion are let go once everything rests. Main thread only.
+class FrameCompositor {
+ public:
+  FrameCompositor() = default;
+  FrameCompositor(const FrameCompositor&) = delete;
+  FrameCompositor& operator=(const FrameCompositor&) = delete;
+
+  // Draws `list` at `scale` into `target`, an ARGB32 image surface whose pixels are those this
+  // compositor left there at its last draw (else call forget() first). Returns the rectangles
+  // drawn, in device pixels: none when the frame looks as the last did.
+  std::vector<Rect> draw(cairo_surface_t* target, DisplayList list, double scale);
+
+  // The target's pixels are no longer those of the last frame (a new or resized image): the next
+  // frame is drawn whole.
+  void forget();
+
+ private:
+  // A moving layer drawn once into a bitmap: `commands` as they were then, with the layer at
+  // `origin`. The bitmap's top-left pixel lies `offset` (device pixels) from the pixel that the
+  // layer's origin is put down on.
+  struct LayerBitmap {
+    std::vector<DisplayCommand> commands;
+    Point origin;
+    Point offset;
+    double scale = 0;
+    SurfaceHandle image;
+    std::optional<Rect> opaque;  // device pixels within the bitmap surely opaque
+  };
+
+  std::vector<Rect> drawAtRest(cairo_surface_t* target, const DisplayList& list, double scale);
+  std::vector<Rect> drawMoving(cairo_surface_t* target, const DisplayList& list, double scale);
+  // Brings the bitmap of what lies beneath the motion up to date, drawing only what changed.
+  void updateBackdrop(cairo_surface_t* target, const DisplayList& list, double scale);
+  LayerBitmap& layerBitmap(std::size_t index, const DisplayList& list, double scale);
+  // The device pixels the moving layer `index` surely copies over whatever lies beneath.
+  std::optional<Rect> copiedArea(const DisplayList& list, std::size_t index, double scale);
+  void compositeLayer(cairo_t* cr, const LayerBitmap& bitmap, Point origin, double scale) const;
+
+  DisplayList last_;
+  double lastScale_ = 0;
+  // Whether the target holds exactly a fresh render of last_.
+  bool exact_ = false;
+
+  // What lies beneath the moving layers, and the commands it holds a fresh render of.
+  SurfaceHandle backdrop_;
+  DisplayList backdropList_;
+  double backdropScale_ = 0;
+  std::vector<LayerBitmap> layers_;
+};
+
+}  // namespace ui
