@@ -1,7 +1,10 @@
 #include "app/orvix_ios_app.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string_view>
 #include <system_error>
 
 #include "app/content_view.h"
@@ -11,11 +14,26 @@
 #include "ui/host/window_host.h"
 
 namespace orvix {
+namespace {
+
+// Start-up measurements time the process from its start to its first frame on screen: with this
+// variable set the app closes as soon as that frame is presented.
+bool exitsAfterFirstFrame() {
+  const char* value = std::getenv("ORVIX_EXIT_AFTER_FIRST_FRAME");
+  return value != nullptr && *value != '\0' && std::string_view(value) != "0";
+}
+
+}  // namespace
 
 int OrvixIOSApp::run() const {
   if (ui::displayAvailable()) {
     try {
       ui::WindowHost host(ContentView(), ui::WindowOptions{"ORVIX"});
+      if (exitsAfterFirstFrame()) {
+        while (host.frameCount() == 0 && host.runFor(std::chrono::milliseconds(10))) {
+        }
+        return host.frameCount() > 0 ? 0 : 1;
+      }
       return host.run();
     } catch (const std::exception& error) {
       std::cerr << "orvix: cannot open a window: " << error.what() << "\n";
