@@ -1,6 +1,6 @@
 // MemoryChurn: resident memory before and after 10 000 frames of the app switching tabs and
 // opening and closing the wallet sheet, each frame drawn at scale 3 into one reused image, after
-// 1 000 frames of the same to fill the caches. A leak or a cache without a bound shows as
+// 1 024 frames of the same to fill the caches. A leak or a cache without a bound shows as
 // growth; the figures are counters, in MB (rss_start_MB before the warm-up).
 
 #include <benchmark/benchmark.h>
@@ -66,8 +66,9 @@ bool churnFrame(ui::TestDriver& driver, FrameRenderer& renderer, long frame) {
 }
 
 // Caches of shaped text, glyphs, shadows and icons fill during the first frames and then stay
-// within their bounds; the figure that tells a leak is the growth after that.
-constexpr long warmUpFrames = 1000;
+// within their bounds; the figure that tells a leak is the growth after that. A whole number of
+// sixteen-frame rounds, so the wallet sheet is closed when the measured frames start.
+constexpr long warmUpFrames = 1024;
 
 void MemoryChurn(benchmark::State& state) {
   ::setenv("ORVIX_API_BASE_URL", "http://127.0.0.1:9", 1);

@@ -172,7 +172,7 @@ void writeSource(std::ostream& out, const std::vector<Outline>& outlines) {
   out << "// Written by orvix-icon-outlines from the pinned icon set when the program is built.\n"
          "\n#include \"ui/icon/icon_outline.h\"\n\nnamespace ui {\nnamespace {\n\n"
          "using enum OutlineVerb;\n";
-  char number[32];
+  char number[64];
   for (std::size_t i = 0; i < outlines.size(); ++i) {
     const Outline& outline = outlines[i];
     out << "\n// " << outline.file << "\nconstexpr OutlineVerb " << identifier(i) << "Verbs[] = {";
