@@ -1,8 +1,8 @@
-# What the programs read at run time, in one place: the icons they draw and the message
-# catalogues. Each is staged below the build tree exactly as it is installed below the prefix,
-# and the programs find it relative to their own folder (ORVIX_DATA_FROM_BINDIR), so a program
-# run from the build tree and an installed one read the same layout, and neither ever reads the
-# source tree.
+# What the programs read at run time, in one place: the message catalogues (the icons are built
+# into the programs as outline data, see src/CMakeLists.txt). Each is staged below the build tree
+# exactly as it is installed below the prefix, and the programs find it relative to their own
+# folder (ORVIX_DATA_FROM_BINDIR), so a program run from the build tree and an installed one read
+# the same layout, and neither ever reads the source tree.
 include(GNUInstallDirs)
 
 file(RELATIVE_PATH ORVIX_DATA_FROM_BINDIR "${CMAKE_INSTALL_FULL_BINDIR}"
@@ -11,32 +11,7 @@ file(RELATIVE_PATH ORVIX_DATA_FROM_BINDIR "${CMAKE_INSTALL_FULL_BINDIR}"
 # installed one sits in bin/, so the same relative path leads to the staged data.
 get_filename_component(ORVIX_STAGED_DATADIR "${CMAKE_BINARY_DIR}/src/${ORVIX_DATA_FROM_BINDIR}"
                        ABSOLUTE)
-set(ORVIX_ICONS_FROM_BINDIR "${ORVIX_DATA_FROM_BINDIR}/orvix/icons")
 set(ORVIX_LOCALE_FROM_BINDIR "${ORVIX_DATA_FROM_BINDIR}/locale")
-
-# The icon files the toolkit's name table refers to ("fill/house-fill" and so on), read from the
-# table itself so that adding a name there is the only edit.
-file(STRINGS "${CMAKE_SOURCE_DIR}/src/ui/icon/system_icons.cpp" icon_lines
-     REGEX "SystemIcon\\{\"[^\"]+\", \"[a-z]+/[a-z0-9-]+\"\\}")
-set(ORVIX_ICON_FILES)
-foreach(line IN LISTS icon_lines)
-  string(REGEX REPLACE ".*\"([a-z]+/[a-z0-9-]+)\".*" "\\1.svg" icon_file "${line}")
-  list(APPEND ORVIX_ICON_FILES "${icon_file}")
-endforeach()
-
-if(ORVIX_ICON_FILES)
-  if(NOT EXISTS "${ORVIX_ICON_ASSETS}")
-    message(FATAL_ERROR "The icon set is missing (${ORVIX_ICON_ASSETS}): run scripts/setup")
-  endif()
-  file(REMOVE_RECURSE "${ORVIX_STAGED_DATADIR}/orvix/icons")
-  foreach(icon_file IN LISTS ORVIX_ICON_FILES)
-    get_filename_component(icon_folder "${icon_file}" DIRECTORY)
-    configure_file("${ORVIX_ICON_ASSETS}/${icon_file}"
-                   "${ORVIX_STAGED_DATADIR}/orvix/icons/${icon_file}" COPYONLY)
-    install(FILES "${ORVIX_ICON_ASSETS}/${icon_file}"
-            DESTINATION "${CMAKE_INSTALL_DATADIR}/orvix/icons/${icon_folder}")
-  endforeach()
-endif()
 
 # Translations: po/<language>.po compiles to <language>/LC_MESSAGES/orvix.mo.
 find_program(MSGFMT msgfmt)

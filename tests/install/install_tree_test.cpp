@@ -103,8 +103,7 @@ TEST_F(InstallTree, LaysOutProgramsDataAndDesktopFilesUnderThePrefix) {
        {"bin/orvix", "bin/orvix-preview", "share/applications/" ORVIX_APP_ID ".desktop",
         "share/metainfo/" ORVIX_APP_ID ".metainfo.xml",
         "share/icons/hicolor/scalable/apps/" ORVIX_APP_ID ".svg",
-        "share/icons/hicolor/256x256/apps/" ORVIX_APP_ID ".png", "share/doc/orvix/copyright",
-        "share/orvix/icons/fill/house-fill.svg"}) {
+        "share/icons/hicolor/256x256/apps/" ORVIX_APP_ID ".png", "share/doc/orvix/copyright"}) {
     EXPECT_TRUE(fs::is_regular_file(usr() / file)) << file;
   }
   EXPECT_EQ(::access((usr() / "bin/orvix").c_str(), X_OK), 0);
@@ -122,7 +121,7 @@ TEST_F(InstallTree, LaysOutProgramsDataAndDesktopFilesUnderThePrefix) {
   EXPECT_EQ((*png)[0], 256u);
   EXPECT_EQ((*png)[1], 256u);
 
-  // The icon set's licence travels with the icons.
+  // The icon set's licence travels with the programs that carry its outlines.
   const std::string copyright = testing::readFile(usr() / "share/doc/orvix/copyright");
   EXPECT_NE(copyright.find("License: MIT"), std::string::npos);
   EXPECT_NE(copyright.find("Phosphor Icons"), std::string::npos);
@@ -134,7 +133,7 @@ TEST_F(InstallTree, LaysOutProgramsDataAndDesktopFilesUnderThePrefix) {
   EXPECT_EQ(program.find(std::string(ORVIX_BINARY_DIR) + "/share"), std::string::npos);
 }
 
-TEST_F(InstallTree, InstalledPreviewDrawsIconsFromItsOwnPrefixOnly) {
+TEST_F(InstallTree, InstalledPreviewDrawsIconsWhereverItsPrefixMoves) {
   const testing::TemporaryFolder output;
   const json tree = renderHome(usr(), output.path());
   EXPECT_GT(inkedIconPixels(output.path() / "home.png", tree), 100) << "the Home tab's icon";
@@ -145,11 +144,8 @@ TEST_F(InstallTree, InstalledPreviewDrawsIconsFromItsOwnPrefixOnly) {
   const json moved = renderHome(elsewhere.path() / "opt", output.path());
   EXPECT_GT(inkedIconPixels(output.path() / "home.png", moved), 100) << "after moving the tree";
 
-  // Without its installed icons it draws none: it never falls back to the source's icon set,
-  // which is still where the build found it.
-  fs::remove_all(elsewhere.path() / "opt/share/orvix/icons");
-  const json bare = renderHome(elsewhere.path() / "opt", output.path());
-  EXPECT_EQ(inkedIconPixels(output.path() / "home.png", bare), 0);
+  // The symbols are built into the programs: no icon files are installed to be read.
+  EXPECT_FALSE(fs::exists(elsewhere.path() / "opt/share/orvix/icons"));
   fs::rename(elsewhere.path() / "opt", usr());
 }
 

@@ -11,7 +11,9 @@ void maskAtDevicePixel(cairo_t* cr, cairo_surface_t* mask, Point origin) {
   cairo_user_to_device(cr, &x, &y);
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  cairo_mask_surface(cr, mask, std::round(x), std::round(y));
+  // Halves round up, never away from zero, so the mask lands on the same pixel wherever the
+  // device origin is: a frame drawn in bands puts part of a mask at negative coordinates.
+  cairo_mask_surface(cr, mask, std::floor(x + 0.5), std::floor(y + 0.5));
   cairo_restore(cr);
 }
 

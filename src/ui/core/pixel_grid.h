@@ -7,9 +7,9 @@
 namespace ui {
 
 // Paints the current source of `cr` through `mask`, one mask pixel per device pixel, with the
-// mask's top-left corner at the device pixel nearest to `origin` (user space). Without a scale
-// or a fractional offset in the pattern, pixman composites the mask directly instead of through
-// its far slower resampling filters, and icons stay crisp.
+// mask's top-left corner at the device pixel nearest to `origin` (user space; halves round up).
+// Without a scale or a fractional offset in the pattern, pixman composites the mask directly
+// instead of through its far slower resampling filters, and icons stay crisp.
 void maskAtDevicePixel(cairo_t* cr, cairo_surface_t* mask, Point origin);
 
 // `rect` (user space) grown outwards to whole device pixels, so clipping to it cuts no pixel in

@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 
-#include <string>
+#include <algorithm>
+#include <iterator>
 
 namespace ui {
 
@@ -52,6 +53,45 @@ std::optional<KeyPress> keyPressFromSDL(std::int32_t keycode, std::uint16_t modi
   }
 }
 
+namespace {
+
+// SDL's names of the keys keyPressFromSDL handles. Reading them here rather than asking SDL keeps
+// the tools that only name keys (the preview) from loading SDL and everything it pulls in.
+struct NamedKey {
+  std::string_view name;
+  SDL_Keycode keycode;
+};
+constexpr NamedKey namedKeys[] = {
+    {"Left", SDLK_LEFT},
+    {"Right", SDLK_RIGHT},
+    {"Up", SDLK_UP},
+    {"Down", SDLK_DOWN},
+    {"Home", SDLK_HOME},
+    {"End", SDLK_END},
+    {"Backspace", SDLK_BACKSPACE},
+    {"Delete", SDLK_DELETE},
+    {"Return", SDLK_RETURN},
+    {"Keypad Enter", SDLK_KP_ENTER},
+    {"Escape", SDLK_ESCAPE},
+    {"Tab", SDLK_TAB},
+    {"Space", SDLK_SPACE},
+    {"A", SDLK_a},
+    {"C", SDLK_c},
+    {"X", SDLK_x},
+    {"V", SDLK_v},
+};
+
+// SDL compares key names without regard to ASCII letter case.
+bool sameName(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+}  // namespace
+
 std::optional<KeyPress> keyPressNamed(std::string_view name) {
   std::uint16_t modifiers = KMOD_NONE;
   for (;;) {
@@ -65,13 +105,10 @@ std::optional<KeyPress> keyPressNamed(std::string_view name) {
       break;
     }
   }
-  if (name.empty()) return std::nullopt;
-  std::string written(name);
-  // Letter keys' codes are the lower-case letters, whichever way the name is written.
-  if (written.size() == 1 && written[0] >= 'A' && written[0] <= 'Z') written[0] += 'a' - 'A';
-  const SDL_Keycode keycode = SDL_GetKeyFromName(written.c_str());
-  if (keycode == SDLK_UNKNOWN) return std::nullopt;
-  return keyPressFromSDL(keycode, modifiers);
+  const auto key = std::find_if(std::begin(namedKeys), std::end(namedKeys),
+                                [&](const NamedKey& k) { return sameName(k.name, name); });
+  if (key == std::end(namedKeys)) return std::nullopt;
+  return keyPressFromSDL(key->keycode, modifiers);
 }
 
 }  // namespace ui

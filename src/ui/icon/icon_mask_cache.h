@@ -1,40 +1,29 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <mutex>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "ui/core/cairo_handles.h"
 
-typedef struct _RsvgHandle RsvgHandle;
-
 namespace ui {
 
-// SVG icon documents, each parsed once, and their alpha masks rasterised once per pixel size.
-// Drawing an icon is then one masked paint. A file that is missing or does not parse is reported
-// on stderr once and draws nothing after that.
+struct IconOutline;
+
+// Icon outlines rasterised into alpha masks once per pixel size, so drawing an icon is one
+// masked paint.
 class IconMaskCache {
  public:
   static IconMaskCache& shared();
-  ~IconMaskCache();
 
-  // Width / height of the document's view box; nullopt when the file cannot be drawn.
-  std::optional<double> aspectRatio(const std::filesystem::path& file);
-
-  // A new reference to an A8 mask of `width` x `height` pixels holding the whole document, fitted
-  // and centred (pass a size of the document's aspect ratio to fill it); nullptr when the file
-  // cannot be drawn or the size is empty.
-  SurfaceHandle mask(const std::filesystem::path& file, int width, int height);
+  // A new reference to an A8 mask of `width` x `height` pixels holding the whole outline, fitted
+  // and centred (pass a size of the outline's aspect ratio to fill it); nullptr when the size is
+  // empty or the mask cannot be made.
+  SurfaceHandle mask(const IconOutline& outline, int width, int height);
 
  private:
-  struct Document;
   struct Raster {
-    std::string file;
+    const IconOutline* outline = nullptr;
     int width = 0;
     int height = 0;
     SurfaceHandle mask;
@@ -43,10 +32,7 @@ class IconMaskCache {
   // A few icons at a few sizes each; the limit only guards against a caller that animates sizes.
   static constexpr std::size_t rasterLimit = 256;
 
-  const Document* document(const std::filesystem::path& file);
-
   std::mutex mutex_;
-  std::map<std::string, std::unique_ptr<Document>> documents_;
   std::vector<Raster> rasters_;
   std::uint64_t clock_ = 0;
 };

@@ -2,14 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <string>
 
-#include "platform/process.h"
-
-#ifndef UI_ICON_ASSETS
-#define UI_ICON_ASSETS ""
-#endif
+#include "ui/icon/icon_outline.h"
 
 namespace ui {
 
@@ -20,8 +14,10 @@ struct SystemIcon {
   std::string_view file;  // below the icon set's assets folder, without ".svg"
 };
 
-// Filled names take Phosphor's fill weight; outline names its bold weight, which matches the
-// stroke of the platform's symbols next to body text better than the regular weight.
+// The build reads the files named here and builds their outlines into the program, so an entry
+// stays on one line in this form. Filled names take Phosphor's fill weight; outline names its bold
+// weight, which matches the stroke of the platform's symbols next to body text better than the
+// regular weight.
 constexpr std::array systemIcons = {
     SystemIcon{"arrow.down", "bold/arrow-down-bold"},
     SystemIcon{"arrow.triangle.2.circlepath", "bold/arrows-clockwise-bold"},
@@ -48,26 +44,16 @@ constexpr std::array systemIcons = {
     SystemIcon{"xmark", "bold/x-bold"},
 };
 
-// Where the icon set lives: the folder built in (relative to the program's own folder, so an
-// installed program reads the copy installed beside it), unless tools point UI_ICON_ASSETS
-// elsewhere.
-std::filesystem::path iconAssets() {
-  if (const char* folder = std::getenv("UI_ICON_ASSETS"); folder && *folder) return folder;
-  static const std::filesystem::path builtIn = platform::besideExecutable(UI_ICON_ASSETS);
-  return builtIn;
-}
-
 // A symbol glyph stands a little taller than the capitals beside it: at 17 points the platform's
 // symbols take 20 to 22 points, so the box is 1.2 times the font size on each side.
 constexpr double iconToFontSize = 1.2;
 
 }  // namespace
 
-std::optional<std::filesystem::path> systemIconFile(std::string_view systemName) {
+const IconOutline* systemIconOutline(std::string_view systemName) {
   const auto icon = std::find_if(systemIcons.begin(), systemIcons.end(),
                                  [&](const SystemIcon& i) { return i.name == systemName; });
-  if (icon == systemIcons.end()) return std::nullopt;
-  return iconAssets() / (std::string(icon->file) + ".svg");
+  return icon == systemIcons.end() ? nullptr : builtInIconOutline(icon->file);
 }
 
 Size systemIconSize(Font font) {

@@ -2,8 +2,6 @@
 
 #include <cairo.h>
 
-#include <filesystem>
-#include <optional>
 #include <string_view>
 
 #include "ui/core/color.h"
@@ -12,9 +10,12 @@
 
 namespace ui {
 
+struct IconOutline;
+
 // The one table from system icon names (as the phone platform spells them, e.g. "house.fill") to
-// files of the pinned Phosphor set. nullopt for a name the table does not hold.
-std::optional<std::filesystem::path> systemIconFile(std::string_view systemName);
+// icons of the pinned Phosphor set, built into the program. Null for a name the table does not
+// hold.
+const IconOutline* systemIconOutline(std::string_view systemName);
 
 // The size a system icon takes next to text of `font`, the way a symbol glyph does: a square 1.2
 // times the font size on each side (a symbol beside 17-point text stands about 20 points tall).
@@ -22,7 +23,7 @@ Size systemIconSize(Font font);
 
 // Draws the icon `systemName` fitted and centred in `rect` (points, in the user space of `cr`),
 // tinted `color`. `scale` is pixels per point, so rasterised masks can be cached per pixel size.
-// Unknown names and missing files draw nothing.
+// Unknown names draw nothing.
 void paintSystemIcon(cairo_t* cr, std::string_view systemName, Rect rect, Color color,
                      double scale);
 

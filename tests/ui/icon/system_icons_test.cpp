@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "ui/icon/icon_outline.h"
 #include "ui/icon/system_icons.h"
 #include "ui/render/render_test_canvas.h"
 
@@ -41,26 +39,6 @@ constexpr std::string_view productIcons[] = {
     "square.and.arrow.up",
 };
 
-// Sets an environment variable for one scope, restoring what was there before.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (previous_) {
-      setenv(name_, previous_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
-
 RenderCanvas drawnIcon(std::string_view name, Rect rect, Color color, Size window = {40, 40},
                        double scale = 3) {
   RenderCanvas canvas(static_cast<int>(window.width * scale),
@@ -93,15 +71,17 @@ InkBox inkBox(const RenderCanvas& canvas) {
   return box;
 }
 
-TEST(SystemIconsTest, EveryProductIconNameResolvesToAFileOfTheIconSet) {
+TEST(SystemIconsTest, EveryProductIconIsBuiltInAndUnknownNamesAreNot) {
   for (const std::string_view name : productIcons) {
-    const std::optional<std::filesystem::path> file = systemIconFile(name);
-    ASSERT_TRUE(file) << name;
-    EXPECT_TRUE(std::filesystem::is_regular_file(*file)) << name << " -> " << *file;
-    EXPECT_EQ(file->extension(), ".svg");
+    const IconOutline* outline = systemIconOutline(name);
+    ASSERT_TRUE(outline) << name;
+    EXPECT_GT(outline->viewBoxWidth, 0) << name;
+    EXPECT_GT(outline->viewBoxHeight, 0) << name;
+    EXPECT_EQ(builtInIconOutline(outline->file), outline) << name;
   }
-  EXPECT_FALSE(systemIconFile("no.such.symbol"));
-  EXPECT_FALSE(systemIconFile(""));
+  EXPECT_FALSE(systemIconOutline("no.such.symbol"));
+  EXPECT_FALSE(systemIconOutline(""));
+  EXPECT_FALSE(builtInIconOutline("fill/no-such-icon"));
 }
 
 TEST(SystemIconsTest, IconDrawsInItsTintInsideItsRectangleOnly) {
@@ -144,27 +124,6 @@ TEST(SystemIconsTest, IconKeepsItsSquareShapeCentredInAWideRectangle) {
 TEST(SystemIconsTest, UnknownNameDrawsNothing) {
   const RenderCanvas canvas = drawnIcon("no.such.symbol", {{0, 0}, {40, 40}}, Color::black());
   EXPECT_EQ(inkBox(canvas).inked, 0);
-}
-
-TEST(SystemIconsTest, AssetsFolderCanBeOverriddenAndAMissingFileDrawsNothing) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("icon_assets_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder / "fill");
-  std::ofstream(folder / "fill" / "house-fill.svg")
-      << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 256 256" fill="currentColor">)"
-      << R"(<rect x="0" y="0" width="256" height="128"/></svg>)";
-  {
-    const ScopedEnvironment assets("UI_ICON_ASSETS", folder.string());
-    EXPECT_EQ(systemIconFile("house.fill"), folder / "fill" / "house-fill.svg");
-    // The override's own drawing: the top half of the box.
-    const RenderCanvas house = drawnIcon("house.fill", {{0, 0}, {40, 40}}, Color::black());
-    EXPECT_EQ(house.at(60, 30).alpha, 255);
-    EXPECT_EQ(house.at(60, 90).alpha, 0);
-    // No such file in the override: nothing, and no crash.
-    const RenderCanvas missing = drawnIcon("xmark", {{0, 0}, {40, 40}}, Color::black());
-    EXPECT_EQ(inkBox(missing).inked, 0);
-  }
-  std::filesystem::remove_all(folder);
 }
 
 TEST(SystemIconsTest, IconBoxIsSquareAndSizedLikeASymbolNextToItsText) {
