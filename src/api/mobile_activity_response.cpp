@@ -13,7 +13,7 @@ using nlohmann::json;
 
 // The response is read as a stream of parser events straight into the records, without building
 // a JSON document first: a document of every value costs several times the text in memory and
-// about three times the time on large responses (bench/activity_decoding.cpp).
+// about three times the time on large responses (bench/decode_activity.cpp).
 //
 // Rules, as for a decoder of typed records:
 // 1. The top level must be an object. Unknown keys are skipped at every level, whatever they hold.
