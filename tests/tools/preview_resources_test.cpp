@@ -152,9 +152,8 @@ TEST(PreviewResources, HostileInputsEndCleanlyWithinAStackAndAddressSpaceLimit) 
         orvix::testing::runProgram(previewBinary, arguments, removed, added, limits);
     EXPECT_EQ(run.status, row.status) << run.err.substr(0, 4000);
     // A sanitizer's finding; its warning that an allocation was refused is the limit at work.
-    for (const char* report :
-         {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error",
-          "WARNING: ThreadSanitizer"}) {
+    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error",
+                               "WARNING: ThreadSanitizer"}) {
       EXPECT_EQ(run.err.find(report), std::string::npos) << run.err.substr(0, 4000);
     }
   }
