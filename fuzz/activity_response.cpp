@@ -1,11 +1,13 @@
 // Activity responses: any bytes either decode or fail with a typed decoding error, never crash;
-// a decoded response written back as JSON decodes to the same records.
+// a decoded response written back as JSON decodes to the same records; and the quick reader never
+// gives a response that the strict reader does not give too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "api/activity_response_reading.h"
 #include "api/mobile_activity_response.h"
 #include "fuzz_check.h"
 
@@ -56,6 +58,10 @@ json encoded(const MobileActivityResponse& response) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto first = orvix::decodeMobileActivityResponse(text);
+  const auto quick = orvix::readActivityResponseQuickly(text);
+  const auto strict = orvix::readActivityResponseStrictly(text);
+  FUZZ_REQUIRE(!quick || (strict && *strict == *quick));
+  FUZZ_REQUIRE(strict ? (first && *first == *strict) : (!first && first.error() == strict.error()));
   if (!first) {
     const orvix::ApiError& error = first.error();
     FUZZ_REQUIRE(error.domain == orvix::errorDomain::jsonDecoding && error.code >= 1 &&

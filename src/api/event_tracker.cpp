@@ -48,8 +48,18 @@ void EventTracker::trackMobile(const std::string& walletAddress, const std::stri
     auto hold =
         std::make_shared<const platform::BackgroundWork::Hold>(platform::BackgroundWork::shared());
     api_->trackInBackground(
-        walletAddress, type, std::nullopt, std::nullopt, asset, amount, status,
-        [unsent = unsent_, hold = std::move(hold)](const Result<void>&) { unsent->finishOne(); });
+        MobileTrackRequest{walletAddress,
+                           type,
+                           std::nullopt,
+                           std::nullopt,
+                           std::move(asset),
+                           std::move(amount),
+                           std::move(status),
+                           {}},
+        // The client stays alive until its event is done with, even if this tracker is not.
+        [unsent = unsent_, api = api_, hold = std::move(hold)](const Result<void>&) {
+          unsent->finishOne();
+        });
   } catch (...) {
     unsent_->finishOne();
   }

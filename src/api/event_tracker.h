@@ -15,7 +15,8 @@ namespace orvix {
 // sent). Otherwise the event is handed to the network thread with no transaction hash and no
 // order id, and any failure is dropped: no retry, no message, no log. Two calls are two
 // independent requests that may arrive in either order, each with its own idempotency key. Safe
-// to call from any thread; the caller pays for writing the event's JSON and nothing more.
+// to call from any thread; the caller pays for copying the event and handing it to the network
+// thread, which writes its JSON (bench/track_mobile.cpp).
 //
 // Unsent events are bounded twice: each exchange ends within the client's `eventDeadline`, and
 // while the client's `maximumUnsentEvents` are on their way a further event is dropped, as an

@@ -6,14 +6,16 @@
 #include <span>
 #include <utility>
 
+#include "api/activity_response_reading.h"
+
 namespace orvix {
 namespace {
 
 using nlohmann::json;
 
-// The response is read as a stream of parser events straight into the records, without building
-// a JSON document first: a document of every value costs several times the text in memory and
-// about three times the time on large responses (bench/activity_decoding.cpp).
+// The strict reader. The response is read as a stream of parser events straight into the records,
+// without building a JSON document first; it is the definition that the quick reader
+// (activity_response_quick_reader.cpp) keeps to, and the source of every decoding error.
 //
 // Rules, as for a decoder of typed records:
 // 1. The top level must be an object. Unknown keys are skipped at every level, whatever they hold.
@@ -326,7 +328,7 @@ Result<MobileActivityResponse> ActivityReader::result() && {
 
 }  // namespace
 
-Result<MobileActivityResponse> decodeMobileActivityResponse(std::string_view text) {
+Result<MobileActivityResponse> readActivityResponseStrictly(std::string_view text) {
   // nlohmann/json's reader takes a NUL byte for the end of the input (so that it can read C
   // strings) and would accept whatever follows one unread. JSON text never holds a raw NUL, so one
   // anywhere in the buffer makes the whole response corrupt.
@@ -338,6 +340,13 @@ Result<MobileActivityResponse> decodeMobileActivityResponse(std::string_view tex
   ActivityReader reader;
   json::sax_parse(text.begin(), text.end(), &reader);
   return std::move(reader).result();
+}
+
+Result<MobileActivityResponse> decodeMobileActivityResponse(std::string_view text) {
+  // Nearly every response is valid and takes the quick road; a response that is not is read
+  // again, strictly, for its error.
+  if (auto response = readActivityResponseQuickly(text)) return std::move(*response);
+  return readActivityResponseStrictly(text);
 }
 
 }  // namespace orvix

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -33,12 +34,6 @@ CURLcode curlReady() {
   return initialized;
 }
 
-struct Submission {
-  HttpTransfer transfer;
-  platform::CancellationToken cancellation;
-  NetworkThread::Completion completion;
-};
-
 void complete(NetworkThread::Completion& completion, Result<HttpResponse> outcome) {
   // A completion that throws must not take the network thread, and every other transfer, down.
   try {
@@ -48,6 +43,13 @@ void complete(NetworkThread::Completion& completion, Result<HttpResponse> outcom
 }
 
 }  // namespace
+
+// One transfer on its way to the loop: built already, or to be built there.
+struct NetworkThread::Submission {
+  std::variant<HttpTransfer, Preparation> request;
+  std::optional<platform::CancellationToken> cancellation;
+  Completion completion;
+};
 
 // What other threads share with the loop: new work, the order to stop, and the way to wake it.
 struct NetworkThread::Mailbox {
@@ -73,8 +75,8 @@ class NetworkThread::Loop {
 
  private:
   struct Flight {
-    HttpTransfer request;  // as the current exchange sends it
-    platform::CancellationToken cancellation;
+    HttpTransfer request;                                     // as the current exchange sends it
+    std::optional<platform::CancellationToken> cancellation;  // none: never cancelled
     NetworkThread::Completion completion;
     Clock::time_point started;
     int redirects = 0;
@@ -133,12 +135,28 @@ void NetworkThread::Loop::run() {
 }
 
 void NetworkThread::Loop::admit(Submission submission) {
-  if (submission.cancellation.isCancelled()) {
+  if (submission.cancellation && submission.cancellation->isCancelled()) {
     complete(submission.completion, cancelledError());
     return;
   }
-  flights_.push_back(Flight{std::move(submission.transfer), std::move(submission.cancellation),
-                            std::move(submission.completion), Clock::now(), 0, nullptr});
+  if (auto* prepare = std::get_if<Preparation>(&submission.request)) {
+    Result<HttpTransfer> prepared = transportError(CURLE_FAILED_INIT, "");
+    try {
+      prepared = (*prepare)();
+    } catch (const std::exception& error) {
+      prepared = transportError(CURLE_FAILED_INIT, error.what());
+    } catch (...) {
+      prepared = transportError(CURLE_FAILED_INIT, "");
+    }
+    if (!prepared) {
+      complete(submission.completion, prepared.error());
+      return;
+    }
+    submission.request = std::move(prepared).value();
+  }
+  flights_.push_back(Flight{std::get<HttpTransfer>(std::move(submission.request)),
+                            std::move(submission.cancellation), std::move(submission.completion),
+                            Clock::now(), 0, nullptr});
   beginExchange(std::prev(flights_.end()));
 }
 
@@ -217,7 +235,7 @@ void NetworkThread::Loop::expire(Clock::time_point now) {
   for (auto flight = flights_.begin(); flight != flights_.end();) {
     const auto next = std::next(flight);
     const HttpTransfer& request = flight->request;
-    if (flight->cancellation.isCancelled()) {
+    if (flight->cancellation && flight->cancellation->isCancelled()) {
       finish(flight, cancelledError());
     } else if (request.deadline && now - flight->started >= *request.deadline) {
       finish(flight, deadlineError(*request.deadline));
@@ -288,19 +306,31 @@ void NetworkThread::start(HttpTransfer transfer, platform::CancellationToken can
   // completion runs exactly once, or start() throws and it never runs. A wake with nothing new
   // to do costs the loop one turn.
   cancellation.onCancel([mailbox = mailbox_] { mailbox->wake(); });
+  submit(Submission{std::move(transfer), std::move(cancellation), std::move(completion)});
+}
+
+void NetworkThread::start(Preparation prepare, Completion completion) {
+  submit(Submission{std::move(prepare), std::nullopt, std::move(completion)});
+}
+
+void NetworkThread::submit(Submission submission) {
+  CURLM* multi = nullptr;
   {
     std::unique_lock lock(mailbox_->mutex);
     if (mailbox_->multi == nullptr || mailbox_->stopping) {
       lock.unlock();
       const CURLcode ready = curlReady();
-      complete(completion, ready != CURLE_OK ? transportError(ready, "")
-                                             : transportError(CURLE_FAILED_INIT, ""));
+      complete(submission.completion, ready != CURLE_OK ? transportError(ready, "")
+                                                        : transportError(CURLE_FAILED_INIT, ""));
       return;
     }
-    mailbox_->arrivals.push_back(
-        Submission{std::move(transfer), cancellation, std::move(completion)});
+    mailbox_->arrivals.push_back(std::move(submission));
+    multi = mailbox_->multi;
   }
-  mailbox_->wake();
+  // Woken outside the lock: the loop, once awake, takes the same lock first, and would otherwise
+  // find it still held and have to be woken a second time. The multi handle lives as long as this
+  // object, which the caller keeps alive for the length of this call.
+  curl_multi_wakeup(multi);
 }
 
 Result<HttpResponse> NetworkThread::perform(HttpTransfer transfer,

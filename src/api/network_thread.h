@@ -26,6 +26,10 @@ namespace orvix {
 class NetworkThread {
  public:
   using Completion = std::function<void(Result<HttpResponse>)>;
+  // Builds a transfer on the network thread, just before it starts, so that the thread that hands
+  // it over pays only for the hand-over. It must be quick, like a completion; when it fails, or
+  // throws, the transfer completes with its error (an exception as a "CURLE" 2 error).
+  using Preparation = std::function<Result<HttpTransfer>()>;
 
   NetworkThread();
   // Ends every transfer still under way (each completes with a "Cancellation" error), then joins
@@ -45,6 +49,9 @@ class NetworkThread {
   // "Cancellation" error.
   void start(HttpTransfer transfer, platform::CancellationToken cancellation,
              Completion completion);
+  // start() for a transfer that `prepare` builds on the network thread; without a cancellation
+  // token, the transfer ends only on its own terms.
+  void start(Preparation prepare, Completion completion);
 
   // start() and wait for the outcome, or for `cancellation`: once it is cancelled this returns a
   // "Cancellation" error at once, whatever the network thread is doing.
@@ -54,6 +61,9 @@ class NetworkThread {
  private:
   struct Mailbox;
   class Loop;
+
+  struct Submission;
+  void submit(Submission submission);
 
   std::shared_ptr<Mailbox> mailbox_;  // also held by cancellation callbacks, which may outlive this
   std::unique_ptr<Loop> loop_;

@@ -25,6 +25,8 @@ std::string originOf(const std::string& baseURL) {
   return base.substr(first, last - first + 1);
 }
 
+constexpr const char* trackPath = "/api/mobile/track";
+
 // An activity body is far smaller than this for any real wallet's history; an error text, which
 // is only ever a description, far smaller than its bound.
 constexpr std::size_t largestActivityBody = std::size_t{32} << 20;
@@ -56,7 +58,8 @@ OrvixMobileAPI::OrvixMobileAPI(ApiConfiguration configuration)
       eventDeadline_(configuration.eventDeadline),
       maximumUnsentEvents_(configuration.maximumUnsentEvents),
       origin_(originOf(baseURL_)),
-      configurationProblem_(baseURLProblem(baseURL_)) {}
+      configurationProblem_(baseURLProblem(baseURL_)),
+      trackURL_(resolveReference(baseURL_, trackPath)) {}
 
 const OrvixMobileAPI& OrvixMobileAPI::shared() {
   // Never destroyed: background work still running at exit may be using it.
@@ -72,44 +75,27 @@ Result<void> OrvixMobileAPI::track(const std::string& walletAddress, const std::
                                    const std::optional<std::string>& amount,
                                    const std::optional<std::string>& status,
                                    const platform::CancellationToken& cancellation) const {
-  Result<HttpTransfer> transfer =
-      trackRequest(walletAddress, type, txHash, orderId, asset, amount, status);
+  Result<HttpTransfer> transfer = trackRequest(
+      MobileTrackRequest{walletAddress, type, txHash, orderId, asset, amount, status, {}});
   if (!transfer) return transfer.error();
   return nothingFrom(
       responseBody(NetworkThread::shared().perform(std::move(transfer).value(), cancellation)));
 }
 
-void OrvixMobileAPI::trackInBackground(const std::string& walletAddress, const std::string& type,
-                                       const std::optional<std::string>& txHash,
-                                       const std::optional<std::string>& orderId,
-                                       const std::optional<std::string>& asset,
-                                       const std::optional<std::string>& amount,
-                                       const std::optional<std::string>& status,
+void OrvixMobileAPI::trackInBackground(MobileTrackRequest event,
                                        std::function<void(Result<void>)> done) const {
-  Result<HttpTransfer> transfer =
-      trackRequest(walletAddress, type, txHash, orderId, asset, amount, status);
-  if (!transfer) {
-    done(transfer.error());
-    return;
-  }
-  NetworkThread::shared().start(std::move(transfer).value(), platform::CancellationToken(),
-                                [done = std::move(done)](Result<HttpResponse> response) {
-                                  done(nothingFrom(responseBody(std::move(response))));
-                                });
+  NetworkThread::shared().start(
+      [this, event = std::move(event)]() mutable { return trackRequest(std::move(event)); },
+      [done = std::move(done)](Result<HttpResponse> response) {
+        done(nothingFrom(responseBody(std::move(response))));
+      });
 }
 
-Result<HttpTransfer> OrvixMobileAPI::trackRequest(const std::string& walletAddress,
-                                                  const std::string& type,
-                                                  const std::optional<std::string>& txHash,
-                                                  const std::optional<std::string>& orderId,
-                                                  const std::optional<std::string>& asset,
-                                                  const std::optional<std::string>& amount,
-                                                  const std::optional<std::string>& status) const {
-  const MobileTrackRequest event{walletAddress, type,   txHash, orderId,
-                                 asset,         amount, status, environment_};
+Result<HttpTransfer> OrvixMobileAPI::trackRequest(MobileTrackRequest event) const {
+  event.environment = environment_;
   Result<std::string> body = encodeJSON(event);
   if (!body) return body.error();
-  Result<HttpTransfer> transfer = request("/api/mobile/track", "POST", std::move(body).value());
+  Result<HttpTransfer> transfer = request(trackPath, "POST", std::move(body).value());
   if (!transfer) return transfer;
   transfer->deadline = eventDeadline_;
   transfer->readSuccessBody = false;  // ignored, so never read
@@ -138,7 +124,7 @@ Result<MobileActivityResponse> OrvixMobileAPI::activity(
 Result<HttpTransfer> OrvixMobileAPI::request(const std::string& path, const std::string& method,
                                              std::optional<std::string> body) const {
   if (configurationProblem_) return *configurationProblem_;
-  Result<std::string> url = resolveReference(baseURL_, path);
+  Result<std::string> url = path == trackPath ? trackURL_ : resolveReference(baseURL_, path);
   if (!url) return url.error();
 
   HttpTransfer transfer;

@@ -10,6 +10,7 @@
 #include "api/api_error.h"
 #include "api/http_transfer.h"
 #include "api/mobile_activity_response.h"
+#include "api/mobile_track_request.h"
 #include "api/result.h"
 #include "platform/cancellation.h"
 
@@ -51,16 +52,13 @@ class OrvixMobileAPI {
                      const std::optional<std::string>& status,
                      const platform::CancellationToken& cancellation = {}) const;
 
-  // `track` without waiting: returns once the event is on its way, and `done` runs once with
-  // the outcome, on the network thread (see NetworkThread::start for what it may do there), or on
-  // this thread when the event cannot be sent at all.
-  void trackInBackground(const std::string& walletAddress, const std::string& type,
-                         const std::optional<std::string>& txHash,
-                         const std::optional<std::string>& orderId,
-                         const std::optional<std::string>& asset,
-                         const std::optional<std::string>& amount,
-                         const std::optional<std::string>& status,
-                         std::function<void(Result<void>)> done) const;
+  // `track` without waiting: hands the event to the network thread and returns. The request is
+  // built there (its JSON, its idempotency key), so the caller pays for copying the event and
+  // nothing more. `done` runs once with the outcome, on the network thread (see
+  // NetworkThread::start for what it may do there), or on this thread when the event cannot be
+  // handed over at all. The client must outlive `done`'s call: a caller that may release it
+  // keeps it alive in `done`.
+  void trackInBackground(MobileTrackRequest event, std::function<void(Result<void>)> done) const;
 
   // Loads the wallet's events and ramp orders from "/api/mobile/activity". The address is
   // percent-encoded with everything outside the unreserved set escaped, so no address can add or
@@ -82,13 +80,8 @@ class OrvixMobileAPI {
   // `responseBody`'s.
   Result<HttpTransfer> request(const std::string& path, const std::string& method,
                                std::optional<std::string> body) const;
-  // The request for one tracked event.
-  Result<HttpTransfer> trackRequest(const std::string& walletAddress, const std::string& type,
-                                    const std::optional<std::string>& txHash,
-                                    const std::optional<std::string>& orderId,
-                                    const std::optional<std::string>& asset,
-                                    const std::optional<std::string>& amount,
-                                    const std::optional<std::string>& status) const;
+  // The request for one tracked event, whose environment this sets to the client's.
+  Result<HttpTransfer> trackRequest(MobileTrackRequest event) const;
 
   std::string baseURL_;
   std::string environment_;
@@ -97,6 +90,7 @@ class OrvixMobileAPI {
   std::size_t maximumUnsentEvents_;
   std::string origin_;                            // the "Origin" header's value
   std::optional<ApiError> configurationProblem_;  // set when the base URL cannot be used
+  Result<std::string> trackURL_;                  // "/api/mobile/track" resolved once
 };
 
 }  // namespace orvix

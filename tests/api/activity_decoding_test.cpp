@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "api/activity_response_reading.h"
 #include "api/mobile_activity_response.h"
 
 namespace orvix {
@@ -139,6 +140,106 @@ TEST(ActivityDecoding, ANulByteAnywhereMakesTheTextCorrupt) {
   const auto escaped = decodeMobileActivityResponse(R"({"ok":true,"error":"a\u0000b"})");
   ASSERT_TRUE(escaped) << escaped.error().description;
   EXPECT_EQ(escaped->error, std::string("a\0b", 3));
+}
+
+// The quick reader and the strict one agree: on every text that the strict one accepts and
+// simdjson takes as JSON, the quick one gives the same response (so valid responses keep their
+// speed); on every text that the strict one refuses, it gives nothing (so the error is the strict
+// one's); and text that only the strict one takes as JSON still decodes, through it.
+TEST(ActivityDecoding, QuickAndStrictReadersAgree) {
+  enum class Expect { same, refused, strictOnly };
+  const std::string deep = std::string(2000, '[') + std::string(2000, ']');
+  const struct {
+    std::string json;
+    Expect expect;
+  } cases[] = {
+      {R"({"ok":true})", Expect::same},
+      {R"({"ok":false,"error":"wallet unknown","events":null,"rampOrders":[]})", Expect::same},
+      // Escapes, a surrogate pair, an escaped NUL and text beyond ASCII, in keys and values.
+      {R"({"ok":true,"events":[{"id":"\u00e9\ud83d\ude00\u0000\"\\\/\b\f\n\r\t",)"
+       R"("type":"é😀","createdAt":"c","\u0061sset":"via escaped key"}]})",
+       Expect::same},
+      // Last value of a key given twice; an optional given then nulled; a list given twice.
+      {R"({"ok":false,"ok":true,"events":[{"id":"a","id":"b","type":"t","asset":"x",)"
+       R"("asset":null,"createdAt":"c"}],"rampOrders":[{"orderId":"1","flow":"f","status":"s"}],)"
+       R"("rampOrders":[],"error":"e","error":null})",
+       Expect::same},
+      // Unknown keys hold anything at all.
+      {R"({"ok":true,"x":{"y":[1,-2.5e-3,true,null,{"z":"w"}]},"events":[{"id":"a","type":"t",)"
+       R"("createdAt":"c","extra":[[]]}],"n":18446744073709551615})",
+       Expect::same},
+      // Refused by both: wrong types, also in a value later replaced; missing keys; bad JSON.
+      {R"({"ok":true,"events":[{"id":5,"id":"a","type":"t","createdAt":"c"}]})", Expect::refused},
+      {R"({"ok":true,"events":[{"id":"a","type":"t"}]})", Expect::refused},
+      {R"({"ok":true,"events":[{"id":"a","type":null,"createdAt":"c"}]})", Expect::refused},
+      {R"({"ok":true,"rampOrders":[{"orderId":"o","flow":"f","status":"s","amount":7}]})",
+       Expect::refused},
+      {R"({"ok":true,"events":[null]})", Expect::refused},
+      {R"({"ok":"true"})", Expect::refused},
+      {R"({"events":[]})", Expect::refused},
+      {R"([{"ok":true}])", Expect::refused},
+      {R"({"ok":true,"error":"\ud800"})", Expect::refused},
+      {R"({"ok":true,"error":"\udc00"})", Expect::refused},
+      {R"({"ok":true,"error":"\ud800\u0041"})", Expect::refused},
+      {R"({"ok":true,"x":[tru]})", Expect::refused},
+      {R"({"ok":true,"x":[1,]})", Expect::refused},
+      {R"({"ok":true,"x":01})", Expect::refused},
+      {"{\"ok\":true,\"x\xC3\x28\":1}", Expect::refused},
+      {R"({"ok":true} {})", Expect::refused},
+      {R"({"ok":true,"x":1e400})", Expect::refused},
+      // Only the strict reader takes these as JSON.
+      {"\xEF\xBB\xBF{\"ok\":true}", Expect::strictOnly},
+      {R"({"ok":true,"x":184467440737095516160})", Expect::strictOnly},
+      {R"({"ok":true,"x":)" + deep + "}", Expect::strictOnly},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.json.substr(0, 120));
+    const auto quick = readActivityResponseQuickly(row.json);
+    const auto strict = readActivityResponseStrictly(row.json);
+    const auto decoded = decodeMobileActivityResponse(row.json);
+    switch (row.expect) {
+      case Expect::same:
+        ASSERT_TRUE(strict) << strict.error().description;
+        ASSERT_TRUE(quick);
+        EXPECT_EQ(*quick, *strict);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(*decoded, *strict);
+        break;
+      case Expect::refused:
+        EXPECT_FALSE(quick);
+        ASSERT_FALSE(strict);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error(), strict.error());
+        break;
+      case Expect::strictOnly:
+        EXPECT_FALSE(quick);
+        ASSERT_TRUE(strict) << strict.error().description;
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(*decoded, *strict);
+        break;
+    }
+  }
+}
+
+// A parser keeps its buffers for small documents only; a large one read between small ones
+// changes nothing in what they decode to.
+TEST(ActivityDecoding, QuickReaderIsTheSameAfterALargeDocument) {
+  std::string large = R"({"ok":true,"events":[)";
+  for (int i = 0; i < 20000; ++i) {
+    if (i > 0) large += ',';
+    large += R"({"id":"e)" + std::to_string(i) + R"(","type":"t","createdAt":"2024-05-01"})";
+  }
+  large += "]}";
+  const std::string small =
+      R"({"ok":true,"rampOrders":[{"orderId":"o","flow":"card","status":"s"}]})";
+  const auto before = readActivityResponseQuickly(small);
+  const auto big = readActivityResponseQuickly(large);
+  const auto after = readActivityResponseQuickly(small);
+  ASSERT_TRUE(before && big && after);
+  EXPECT_EQ(big->events->size(), 20000u);
+  EXPECT_EQ(big->events->back().id, "e19999");
+  EXPECT_EQ(*after, *before);
+  EXPECT_EQ(after->rampOrders->front().flow, "card");
 }
 
 }  // namespace

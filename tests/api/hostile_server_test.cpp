@@ -36,6 +36,20 @@ constexpr auto eventDeadline = 2000ms;
 // What an interface thread may spend in one call before a frame is late.
 constexpr auto frameBudget = 16ms;
 
+// ThreadSanitizer slows every thread several times over, so under it this test looks for races
+// and checks every outcome, and leaves the clock to the other builds.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool timesChecked = false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool timesChecked = false;
+#else
+constexpr bool timesChecked = true;
+#endif
+#else
+constexpr bool timesChecked = true;
+#endif
+
 const std::string activityBody = R"({"ok":true,"events":[],"rampOrders":[],"error":"trailed"})";
 
 std::string response(const std::string& statusLine, const std::string& fields,
@@ -284,7 +298,9 @@ TEST_F(HostileServer, EveryRequestEndsInTimeWithoutHoldingTheInterfaceOrOtherWor
       ASSERT_TRUE(calmAnswered.has_value());
 
       const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(ended - begin);
-      EXPECT_LE(took, row.limit * 11 / 10) << "took " << took.count() << " ms";
+      if (timesChecked) {
+        EXPECT_LE(took, row.limit * 11 / 10) << "took " << took.count() << " ms";
+      }
       if (row.takesTheWholeLimit) {
         EXPECT_GE(took, row.limit);
       }
@@ -310,10 +326,12 @@ TEST_F(HostileServer, EveryRequestEndsInTimeWithoutHoldingTheInterfaceOrOtherWor
       }
 
       EXPECT_TRUE(*calmAnswered) << "a healthy request failed beside the hostile one";
-      EXPECT_LE(calmEnded - calmBegin, requestTimeout) << "a healthy request was held up";
-      EXPECT_LE(longestCall, frameBudget)
-          << "the interface thread was held for "
-          << std::chrono::duration_cast<std::chrono::microseconds>(longestCall).count() << " us";
+      if (timesChecked) {
+        EXPECT_LE(calmEnded - calmBegin, requestTimeout) << "a healthy request was held up";
+        EXPECT_LE(longestCall, frameBudget)
+            << "the interface thread was held for "
+            << std::chrono::duration_cast<std::chrono::microseconds>(longestCall).count() << " us";
+      }
       if (row.clientCloses) {
         EXPECT_TRUE(hostile.waitForNoConnections(2s)) << "the client kept the connection open";
       }

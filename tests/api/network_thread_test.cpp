@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,7 +21,9 @@ namespace orvix {
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::DripScript;
 using testsupport::DripServer;
+using testsupport::Misbehaviour;
 
 HttpTransfer getting(const std::string& url) {
   HttpTransfer transfer;
@@ -81,6 +86,52 @@ TEST(ApiNetworkThread, EndsItsTransfersWhenDestroyed) {
   EXPECT_EQ(completions.load(), 1);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->domain, "Cancellation");
+}
+
+// A transfer built on the network thread runs like one handed over ready; a build that fails, or
+// throws, completes the transfer with its error instead, and the thread carries on.
+TEST(ApiNetworkThread, BuildsPreparedTransfersOnItsOwnThread) {
+  DripServer server(DripScript{Misbehaviour::whole, 100ms, 10s,
+                               "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n"});
+  NetworkThread network;
+  struct Outcome {
+    std::thread::id preparedOn;
+    std::optional<ApiError> error;
+  };
+  const auto run = [&](std::function<Result<HttpTransfer>()> build) {
+    auto outcome = std::make_shared<std::promise<Outcome>>();
+    auto preparedOn = std::make_shared<std::thread::id>();
+    network.start(
+        [build, preparedOn] {
+          *preparedOn = std::this_thread::get_id();
+          return build();
+        },
+        [outcome, preparedOn](Result<HttpResponse> response) {
+          outcome->set_value(
+              {*preparedOn, response ? std::nullopt : std::optional(response.error())});
+        });
+    auto future = outcome->get_future();
+    EXPECT_EQ(future.wait_for(10s), std::future_status::ready);
+    return future.get();
+  };
+
+  const Outcome refused = run([]() -> Result<HttpTransfer> {
+    return ApiError{"JSONEncoding", 1, "not UTF-8"};
+  });
+  ASSERT_TRUE(refused.error);
+  EXPECT_EQ(refused.error->domain, "JSONEncoding");
+  EXPECT_NE(refused.preparedOn, std::this_thread::get_id());
+
+  const Outcome thrown = run([]() -> Result<HttpTransfer> { throw std::bad_alloc(); });
+  ASSERT_TRUE(thrown.error);
+  EXPECT_EQ(thrown.error->domain, "CURLE");
+  EXPECT_EQ(thrown.error->code, 2);
+
+  const Outcome sent =
+      run([&]() -> Result<HttpTransfer> { return getting(server.baseURL() + "/prepared"); });
+  EXPECT_FALSE(sent.error) << sent.error->description;
+  EXPECT_EQ(server.requestCount(), 1u);
+  EXPECT_EQ(sent.preparedOn, refused.preparedOn);
 }
 
 }  // namespace

@@ -160,5 +160,36 @@ TEST(TrackingDelivery, EventsOnTheirWayKeepBackgroundWorkBusy) {
   EXPECT_TRUE(tracker.waitUntilSent(0ms));
 }
 
+// The request of an event is built on the network thread, after trackMobile has returned: the
+// client that builds it stays alive until then, though its tracker and every other owner have
+// let it go. An event that cannot be written as JSON is dropped there, and counts as sent.
+TEST(TrackingDelivery, EventsOutliveTheirTrackerAndClient) {
+  Gate gate;
+  LoopbackServer server;
+  server.on("POST", "/api/mobile/track", [&gate](const httplib::Request&, httplib::Response& r) {
+    gate.pass();
+    r.status = 204;
+  });
+  auto& pool = platform::BackgroundWork::shared();
+  ASSERT_TRUE(pool.waitUntilIdle(5s));
+  {
+    const EventTracker tracker(clientWith(server.baseURL(), 60s));
+    tracker.trackMobile("0xA11CE", "stake_started", "OVRX", "12\xFF", std::nullopt);
+    ASSERT_TRUE(tracker.waitUntilSent(5s));
+    for (int i = 0; i < 3; ++i) {
+      tracker.trackMobile("0xA11CE", "rewards_opened", std::nullopt, std::nullopt, "screen");
+    }
+  }
+  ASSERT_TRUE(server.waitForRequests(3, 5s));
+  gate.open();
+  ASSERT_TRUE(pool.waitUntilIdle(10s));
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  for (const auto& request : requests) {
+    EXPECT_NE(request.body.find("\"rewards_opened\""), std::string::npos) << request.body;
+    EXPECT_EQ(request.body.find("stake_started"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace orvix

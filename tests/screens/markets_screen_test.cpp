@@ -166,8 +166,9 @@ TEST(MarketsScreen, OpensOnTheFeaturedBDAGMarketWithItsCardSelected) {
        {std::pair{"Liquidity", "Pending"}, std::pair{"Borrow APR", "Pending"},
         std::pair{"Price", "--"}}) {
     const ui::TreeNode labelNode = textNode(nodes, label);
+    const std::string expected = value;  // clang 14 cannot capture a structured binding
     const auto valueNode = std::find_if(nodes.begin(), nodes.end(), [&](const ui::TreeNode& node) {
-      return node.text == value && node.frame.x() == labelNode.frame.x() &&
+      return node.text == expected && node.frame.x() == labelNode.frame.x() &&
              node.frame.y() > labelNode.frame.y();
     });
     EXPECT_NE(valueNode, nodes.end()) << label << " reads " << value;

@@ -171,8 +171,9 @@ TEST(StakingScreen, FixedFiguresAndTheInlineNoticeOfStaking) {
   for (const auto& [label, value] :
        {std::pair{"You receive", "xORVIX status"}, std::pair{"Network", "BlockDAG Mainnet"}}) {
     const ui::TreeNode labelNode = textNode(nodes, label);
+    const std::string expected = value;  // clang 14 cannot capture a structured binding
     const auto valueNode = std::find_if(nodes.begin(), nodes.end(), [&](const ui::TreeNode& node) {
-      return node.text == value && node.frame.midY() == labelNode.frame.midY() &&
+      return node.text == expected && node.frame.midY() == labelNode.frame.midY() &&
              node.frame.x() > labelNode.frame.maxX();
     });
     EXPECT_NE(valueNode, nodes.end()) << label << " reads " << value;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,6 +37,18 @@ constexpr bool addressSanitizer = false;
 #endif
 #else
 constexpr bool addressSanitizer = false;
+#endif
+
+#if defined(__SANITIZE_THREAD__)
+constexpr bool threadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool threadSanitizer = true;
+#else
+constexpr bool threadSanitizer = false;
+#endif
+#else
+constexpr bool threadSanitizer = false;
 #endif
 
 // The largest single argument Linux passes to a program.
@@ -130,12 +143,20 @@ TEST(PreviewResources, HostileInputsEndCleanlyWithinAStackAndAddressSpaceLimit) 
       limits.addressSpaceBytes = RLIM_INFINITY;
       added["ASAN_OPTIONS"] = "allocator_may_return_null=1:max_allocation_size_mb=512";
     }
+    if (threadSanitizer) {
+      // ThreadSanitizer maps its shadow and its allocator's space at fixed addresses and cannot
+      // start under RLIMIT_AS at all: its allocator takes the limit instead, as above.
+      limits.addressSpaceBytes = RLIM_INFINITY;
+      const char* inherited = std::getenv("TSAN_OPTIONS");
+      added["TSAN_OPTIONS"] = std::string(inherited != nullptr ? inherited : "") +
+                              ":allocator_may_return_null=1:max_allocation_size_mb=512";
+    }
     const orvix::testing::ProgramRun run =
         orvix::testing::runProgram(previewBinary, arguments, removed, added, limits);
     EXPECT_EQ(run.status, row.status) << run.err.substr(0, 4000);
     // A sanitizer's finding; its warning that an allocation was refused is the limit at work.
-    for (const char* report :
-         {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error"}) {
+    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error",
+                               "WARNING: ThreadSanitizer"}) {
       EXPECT_EQ(run.err.find(report), std::string::npos) << run.err.substr(0, 4000);
     }
   }

@@ -1,5 +1,8 @@
 // Decoding of activity responses as the Activity screen receives them: half events with every
-// field, half ramp orders, in one JSON document.
+// field, half ramp orders, in one JSON document of 100, 10 000 and 100 000 items.
+//
+// Each round decodes into fresh records and frees them, as a load of the screen does. The
+// figure to read is bytes_per_second (of JSON text).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -28,7 +31,7 @@ std::string activityDocument(size_t items) {
   return text;
 }
 
-void decodeActivity(benchmark::State& state) {
+void DecodeActivity(benchmark::State& state) {
   const std::string document = activityDocument(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     auto response = orvix::decodeMobileActivityResponse(document);
@@ -41,7 +44,7 @@ void decodeActivity(benchmark::State& state) {
   state.counters["document_bytes"] = static_cast<double>(document.size());
 }
 
-BENCHMARK(decodeActivity)->Arg(100)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecodeActivity)->Arg(100)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
