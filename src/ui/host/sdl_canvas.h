@@ -54,7 +54,6 @@ class SdlCanvas {
   bool drawIntoFramebuffer(const DisplayList& list);
   bool drawThroughRenderer(const DisplayList& list);
 
-
   SDL_Window* window_;
   // Null when frames are drawn into the window's framebuffer.
   SdlRendererHandle renderer_;
