@@ -2,8 +2,10 @@
 
 #include <cairo.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ui/core/cairo_handles.h"
 #include "ui/render/renderer.h"
@@ -12,12 +14,13 @@ namespace ui {
 
 namespace {
 
-// cairo draws every pixel on the CPU; the renderer only copies the finished frame to the window.
-// Where the display server takes a window's pixels directly (X11's shared-memory images) the
-// software renderer does that copy without loading a GL driver, which would cost far more memory
-// (about 80 MB more with Mesa's software GL) than the rest of the app. A Wayland window has no such
-// framebuffer in SDL, so there the copy goes through the GL renderer, uploading the frame as a
-// texture.
+// cairo draws every pixel on the CPU; the window only needs the finished frame. Where the display
+// server takes a window's pixels directly (X11's shared-memory images) cairo draws into them in
+// place: a renderer would add a texture and a copy of the frame (each as large as the window), and
+// a GL driver far more memory (about 80 MB with Mesa's software GL) than the rest of the app. A
+// Wayland window has no such framebuffer in SDL 2.26 (SDL_GetWindowSurface fails while the
+// framebuffer is not emulated through a renderer, see sdl_video.cpp), so there the frame goes
+// through a renderer: the software one where it works, else GL, uploading the frame as a texture.
 SDL_Renderer* createRenderer(SDL_Window* window) {
   if (SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
     return software;
@@ -30,11 +33,29 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
                            "; nor an accelerated one: " + SDL_GetError());
 }
 
+// Whether cairo can draw into the surface as it is: 32-bit native-endian words with red, green
+// and blue where cairo's ARGB32 has them (X ignores the top byte of a depth-24 window).
+bool takesCairoPixels(const SDL_Surface* surface) {
+  if (surface == nullptr || surface->pixels == nullptr || surface->pitch % 4 != 0) return false;
+  const Uint32 format = surface->format->format;
+  return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// The window's own framebuffer when the display server provides one cairo can draw into.
+bool hasDirectFramebuffer(SDL_Window* window) {
+  if (takesCairoPixels(SDL_GetWindowSurface(window))) return true;
+  SDL_ClearError();
+  return false;
+}
+
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Window* window) : window_(window), renderer_(createRenderer(window)) {}
+SdlCanvas::SdlCanvas(SDL_Window* window) : window_(window) {
+  if (!hasDirectFramebuffer(window)) renderer_.reset(createRenderer(window));
+}
 
 std::string SdlCanvas::rendererName() const {
+  if (!renderer_) return "framebuffer";
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || info.name == nullptr) return {};
   return info.name;
@@ -54,6 +75,57 @@ bool SdlCanvas::ensureTexture(int width, int height) {
 }
 
 bool SdlCanvas::draw(const DisplayList& list) {
+  return renderer_ ? drawThroughRenderer(list) : drawIntoFramebuffer(list);
+}
+
+void SdlCanvas::windowResized() {
+  if (renderer_) return;
+  // SDL frees the old framebuffer when it is next asked for one, and may hand out a new one at
+  // the same address: let go of the picture over it now.
+  frame_.reset();
+  framebuffer_ = nullptr;
+  compositor_.forget();
+}
+
+bool SdlCanvas::drawIntoFramebuffer(const DisplayList& list) {
+  int points = 0;
+  SDL_GetWindowSize(window_, &points, nullptr);
+  SDL_Surface* const surface = SDL_GetWindowSurface(window_);
+  if (points <= 0 || !takesCairoPixels(surface) || surface->w <= 0 || surface->h <= 0) {
+    return false;
+  }
+  if (surface != framebuffer_ || !frame_ ||
+      cairo_image_surface_get_data(frame_.get()) != surface->pixels) {
+    frame_.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+                                                     CAIRO_FORMAT_ARGB32, surface->w, surface->h,
+                                                     surface->pitch));
+    framebuffer_ = surface;
+    compositor_.forget();  // a new framebuffer holds none of the kept frame
+  }
+  if (cairo_surface_status(frame_.get()) != CAIRO_STATUS_SUCCESS) {
+    windowResized();
+    return false;
+  }
+  width_ = surface->w;
+  height_ = surface->h;
+  scale_ = static_cast<double>(width_) / points;
+
+  std::vector<SDL_Rect> changed;
+  for (const Rect& area : compositor_.draw(frame_.get(), list, scale_)) {
+    changed.push_back({static_cast<int>(area.x()), static_cast<int>(area.y()),
+                       static_cast<int>(area.width()), static_cast<int>(area.height())});
+  }
+  cairo_surface_flush(frame_.get());
+  if (changed.empty()) return true;
+  if (SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size())) !=
+      0) {
+    compositor_.forget();
+    return false;
+  }
+  return true;
+}
+
+bool SdlCanvas::drawThroughRenderer(const DisplayList& list) {
   int width = 0;
   int height = 0;
   int points = 0;
@@ -88,6 +160,10 @@ bool SdlCanvas::draw(const DisplayList& list) {
 }
 
 void SdlCanvas::present() {
+  if (!renderer_) {
+    if (frame_) SDL_UpdateWindowSurface(window_);
+    return;
+  }
   if (!texture_) return;
   SDL_RenderClear(renderer_.get());
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
@@ -95,6 +171,22 @@ void SdlCanvas::present() {
 }
 
 bool SdlCanvas::writeScreenshot(const std::filesystem::path& file) {
+  if (!renderer_) {
+    // The display server reads these very pixels (shared memory): they are what the window shows.
+    if (!frame_) return false;
+    const SurfaceHandle image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_));
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_surface_flush(image.get());
+    const unsigned char* from = cairo_image_surface_get_data(frame_.get());
+    unsigned char* to = cairo_image_surface_get_data(image.get());
+    const int fromStride = cairo_image_surface_get_stride(frame_.get());
+    const int toStride = cairo_image_surface_get_stride(image.get());
+    for (int y = 0; y < height_; ++y) {
+      std::memcpy(to + y * toStride, from + y * fromStride, static_cast<std::size_t>(width_) * 4);
+    }
+    cairo_surface_mark_dirty(image.get());
+    return cairo_surface_write_to_png(image.get(), file.c_str()) == CAIRO_STATUS_SUCCESS;
+  }
   if (!texture_) return false;
   const SurfaceHandle image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_));
   if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return false;

@@ -13,9 +13,14 @@
 
 namespace ui {
 
-// Draws display lists into a window. Cairo paints into the locked pixels of a streaming texture
-// the size of the window's drawable, which the renderer then shows; the texture follows the
-// drawable's size, so resizes and moves between displays of different density stay sharp.
+// Draws display lists into a window, in one of two ways:
+// - where the display server takes a window's pixels directly (X11's shared-memory images), cairo
+//   paints straight into the window's own framebuffer and only the changed rectangles are sent:
+//   one copy of the frame in memory, no renderer, no GL driver;
+// - elsewhere (Wayland in SDL 2.26, which has no such framebuffer) cairo paints into an image of
+//   its own, copied into a streaming texture the size of the window's drawable that a renderer
+//   shows; the texture follows the drawable's size, so resizes and moves between displays of
+//   different density stay sharp.
 class SdlCanvas {
  public:
   // Throws std::runtime_error with SDL's reason when the window has no usable renderer. May
@@ -23,7 +28,8 @@ class SdlCanvas {
   // window is still hidden.
   explicit SdlCanvas(SDL_Window* window);
 
-  // The renderer's name as SDL gives it ("software", "opengl", "opengles2").
+  // How frames reach the window: "framebuffer" when drawn into the window's own pixels, else the
+  // renderer's name as SDL gives it ("software", "opengl", "opengles2").
   std::string rendererName() const;
 
   // Renders `list` (in window points) at the window's current scale and shows it. False when
@@ -31,6 +37,8 @@ class SdlCanvas {
   bool draw(const DisplayList& list);
   // Shows the last frame again, for a window the system asked to repaint.
   void present();
+  // The window changed size: its framebuffer, if drawn into, is a new one holding no frame.
+  void windowResized();
 
   // Drawable pixels per window point, as of the last draw.
   double scale() const { return scale_; }
@@ -43,11 +51,16 @@ class SdlCanvas {
 
  private:
   bool ensureTexture(int width, int height);
+  bool drawIntoFramebuffer(const DisplayList& list);
+  bool drawThroughRenderer(const DisplayList& list);
 
   SDL_Window* window_;
+  // Null when frames are drawn into the window's framebuffer.
   SdlRendererHandle renderer_;
   SdlTextureHandle texture_;
+  // The kept frame: over the window's framebuffer, or an image of its own for the renderer path.
   SurfaceHandle frame_;
+  const SDL_Surface* framebuffer_ = nullptr;  // the window surface frame_ wraps, if any
   FrameCompositor compositor_;
   int width_ = 0;
   int height_ = 0;

@@ -219,6 +219,7 @@ bool WindowHost::Native::dispatch(const SDL_Event& event) {
 void WindowHost::Native::windowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      canvas.windowResized();
       runtime.setWindowSize(windowPoints(window.get()));
       needsDraw = true;
       break;

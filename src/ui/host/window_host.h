@@ -60,8 +60,8 @@ class WindowHost {
   int frameCount() const;
   // Drawable pixels per point.
   double scale() const;
-  // How frames reach the window: SDL's renderer name ("software" where the display server takes
-  // the pixels directly, a GL renderer where it cannot).
+  // How frames reach the window: "framebuffer" where cairo draws into the pixels the display
+  // server takes, else SDL's renderer name (a GL renderer under Wayland).
   std::string rendererName() const;
   // SDL's id of the window, for events addressed to it.
   std::uint32_t windowID() const;

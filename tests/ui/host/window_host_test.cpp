@@ -404,13 +404,14 @@ TEST_F(WindowHostTest, TellsTheDesktopItsApplicationIdAndIcon) {
   EXPECT_EQ(at(icon->width / 4 - 2, icon->height / 2) >> 24, 0u) << "clear beside the square";
 }
 
-// Frames reach an X11 window without a GL driver (the display server takes the pixels); a Wayland
-// window, which SDL gives no such framebuffer, through a GL renderer.
+// Frames reach an X11 window without a renderer or GL driver (cairo draws into the pixels the
+// display server takes); a Wayland window, which SDL gives no such framebuffer, through a renderer.
 TEST_F(WindowHostTest, PresentsThroughTheRendererTheDisplayServerNeeds) {
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   if (driver == "x11") {
-    EXPECT_EQ(host_->rendererName(), "software");
+    EXPECT_EQ(host_->rendererName(), "framebuffer");
   } else if (driver == "wayland") {
+    EXPECT_NE(host_->rendererName(), "framebuffer");
     EXPECT_NE(host_->rendererName(), "software");
     EXPECT_FALSE(host_->rendererName().empty());
   } else {
