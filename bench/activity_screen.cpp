@@ -1,6 +1,7 @@
 // The Activity screen listing a wallet's orders and events, loaded from a real loopback server:
 // a full frame (rebuild, layout, display list, pixels at 390 x 844 points, scale 3) and a scroll
-// step to its new frame, for lists of 100 to 10 000 rows. A frame must stay under 16 ms.
+// step to its new frame, for lists of 100 to 10 000 rows, a fling, and the first frame that shows
+// a freshly loaded list. A frame must stay under 8 ms, the first one with the list under 50 ms.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -17,6 +18,8 @@
 #include "app/content_view.h"
 #include "frame_renderer.h"
 #include "legal/legal_pack.h"
+#include "platform/background_work.h"
+#include "platform/main_executor.h"
 #include "platform/process.h"
 #include "support/loopback_server.h"
 #include "ui/host/headless_host.h"
@@ -60,9 +63,10 @@ std::string activityResponse(int rows) {
   return nlohmann::json{{"ok", true}, {"events", events}, {"rampOrders", orders}}.dump();
 }
 
-// The whole app on the Activity screen with `rows` rows loaded, past the legal gate.
+// The whole app on the Activity screen with `rows` rows loaded, past the legal gate (or, with
+// `loaded` false, with its request answered but not yet taken in by a frame).
 struct ActivityApp {
-  explicit ActivityApp(int rows) {
+  explicit ActivityApp(int rows, bool loaded = true) {
     server.reply("GET", "/api/mobile/activity", 200, activityResponse(rows));
     auto preferences = std::make_shared<platform::Preferences>(folder.path);
     preferences->set(orvix::legalAcceptedVersionKey, std::string(orvix::legalVersion));
@@ -71,7 +75,17 @@ struct ActivityApp {
         orvix::ApiConfiguration{server.baseURL(), "production", std::chrono::seconds(20)});
     host = std::make_unique<ui::HeadlessHost>(
         orvix::ContentView(preferences, orvix::AppServices::over(api), "0xA11CE"));
-    host->settle(std::chrono::seconds(60));
+    if (loaded) host->settle(std::chrono::seconds(60));
+  }
+
+  // Runs frames until the list's answer waits on the main thread for the next frame to take in.
+  void waitForAnswer() {
+    const auto& background = platform::BackgroundWork::shared();
+    for (int frame = 0; frame < 100; ++frame) {
+      background.waitUntilIdle(std::chrono::seconds(60));
+      if (!platform::MainExecutor::shared().empty()) return;
+      host->displayList();
+    }
   }
 
   testsupport::LoopbackServer server;
@@ -110,6 +124,33 @@ void ActivityFrame(benchmark::State& state) {
   slowest.report(state);
 }
 BENCHMARK(ActivityFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The frame that takes in a freshly loaded list, from the answer waiting on the main thread to the
+// frame's pixels: the screen rebuilt with every row, laid out as far as the window shows, drawn.
+void ActivityFirstFrame(benchmark::State& state) {
+  SlowestFrame slowest;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto app = std::make_unique<ActivityApp>(static_cast<int>(state.range(0)), false);
+    FrameRenderer renderer;
+    // The screen waiting for its list: a line saying so where the rows will be.
+    const size_t waiting = renderer.drawFullFrame(*app->host);
+    app->waitForAnswer();
+    state.ResumeTiming();
+    slowest.start();
+    const size_t commands = renderer.drawFrame(*app->host);
+    slowest.stop();
+    state.PauseTiming();
+    app.reset();
+    if (commands <= waiting) {
+      state.SkipWithError("the list did not arrive in the frame");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  slowest.report(state);
+}
+BENCHMARK(ActivityFirstFrame)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // One wheel step of 40 points in the middle of the list, to the new frame's pixels. Steps go
 // down and back up, so every one moves the list.

@@ -7,6 +7,7 @@
 #include "ui/render/command_bounds.h"
 #include "ui/render/command_nesting.h"
 #include "ui/render/frame_damage.h"
+#include "ui/render/image_memory.h"
 #include "ui/render/moved_commands.h"
 #include "ui/render/renderer.h"
 
@@ -106,9 +107,10 @@ std::vector<Rect> FrameCompositor::draw(cairo_surface_t* target, DisplayList lis
 
 std::vector<Rect> FrameCompositor::drawAtRest(cairo_surface_t* target, const DisplayList& list,
                                               double scale) {
-  // Nothing moves: the motion's bitmaps are memory the window no longer needs.
-  backdrop_.reset();
+  // Nothing moves: the motion's bitmaps are out of date, their memory kept for the next motion.
+  keepSpare(std::move(backdrop_));
   backdropList_ = {};
+  for (LayerBitmap& layer : layers_) keepSpare(std::move(layer.image));
   layers_.clear();
 
   const Rect whole = pixelBounds(target);
@@ -171,16 +173,18 @@ void FrameCompositor::updateBackdrop(cairo_surface_t* target, const DisplayList&
   if (kept) {
     base = &backdropList_;
   } else if (exact_ && lastScale_ == scale && !last_.motionStart) {
-    backdrop_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(whole.width()),
-                                               static_cast<int>(whole.height())));
+    keepSpare(std::move(backdrop_));
+    // Every pixel is copied over with SOURCE: a spare's old pixels need no clearing.
+    backdrop_ = image(static_cast<int>(whole.width()), static_cast<int>(whole.height()), false);
     const ContextHandle cr(cairo_create(backdrop_.get()));
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr.get(), target, 0, 0);
     cairo_paint(cr.get());
     base = &last_;
   } else {
-    backdrop_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(whole.width()),
-                                               static_cast<int>(whole.height())));
+    keepSpare(std::move(backdrop_));
+    // Drawn whole below, background and all, as a fresh render of a cleared image would be.
+    backdrop_ = image(static_cast<int>(whole.width()), static_cast<int>(whole.height()), true);
   }
   const std::optional<std::vector<Rect>> damage =
       base ? frameDamage(*base, beneath, scale) : std::nullopt;
@@ -207,6 +211,7 @@ FrameCompositor::LayerBitmap& FrameCompositor::layerBitmap(std::size_t index,
     return bitmap;
   }
 
+  keepSpare(std::move(bitmap.image));
   bitmap = LayerBitmap{{commands.begin(), commands.end()}, moving.origin, {}, scale, nullptr, {}};
   const std::optional<Rect> ink = inkBounds(commands, scale);
   // However far it travels, a layer shows at most a window's height of itself below its top.
@@ -228,8 +233,7 @@ FrameCompositor::LayerBitmap& FrameCompositor::layerBitmap(std::size_t index,
     return bitmap;
   }
   bitmap.offset = {x0 - snapped.x, y0 - snapped.y};
-  bitmap.image.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(x1 - x0),
-                                                static_cast<int>(y1 - y0)));
+  bitmap.image = image(static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), true);
   {
     const ContextHandle cr(cairo_create(bitmap.image.get()));
     cairo_translate(cr.get(), shift.x - x0, shift.y - y0);
@@ -314,6 +318,42 @@ void FrameCompositor::compositeLayer(cairo_t* cr, const LayerBitmap& bitmap, Poi
   cairo_set_source_surface(cr, bitmap.image.get(), x, y);
   cairo_paint(cr);
   cairo_restore(cr);
+}
+
+SurfaceHandle FrameCompositor::image(int width, int height, bool cleared) {
+  const auto spare = std::find_if(spares_.begin(), spares_.end(), [&](const SurfaceHandle& s) {
+    return cairo_image_surface_get_width(s.get()) == width &&
+           cairo_image_surface_get_height(s.get()) == height;
+  });
+  if (spare == spares_.end()) return makeImage(width, height);
+  SurfaceHandle surface = std::move(*spare);
+  spares_.erase(spare);
+  if (cleared) {
+    const ContextHandle cr(cairo_create(surface.get()));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr.get());
+  }
+  return surface;
+}
+
+void FrameCompositor::keepSpare(SurfaceHandle surface) {
+  if (!surface || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(surface.get()) != CAIRO_SURFACE_TYPE_IMAGE) {
+    return;
+  }
+  // A bitmap still referenced elsewhere (a test holding the image) is not ours to draw into.
+  if (cairo_surface_get_reference_count(surface.get()) != 1) return;
+  spares_.push_back(std::move(surface));
+  // A backdrop and a sheet, and the bitmap of an alert or a second sheet: the largest are kept,
+  // since they are what costs most to make again.
+  constexpr std::size_t spareLimit = 3;
+  const auto pixels = [](const SurfaceHandle& s) {
+    return static_cast<long>(cairo_image_surface_get_width(s.get())) *
+           cairo_image_surface_get_height(s.get());
+  };
+  std::sort(spares_.begin(), spares_.end(),
+            [&](const SurfaceHandle& l, const SurfaceHandle& r) { return pixels(l) > pixels(r); });
+  if (spares_.size() > spareLimit) spares_.resize(spareLimit);
 }
 
 }  // namespace ui

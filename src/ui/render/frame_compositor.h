@@ -18,7 +18,9 @@ namespace ui {
 // - while presentations move, everything beneath them comes from a bitmap kept while it stays
 //   the same, and each moving layer from a bitmap of its own, put down with its origin on the
 //   device pixel nearest to where it is; the first frame at rest after a motion is drawn whole.
-// The bitmaps of a motion are let go once everything rests. Main thread only.
+// Once everything rests the motion's bitmaps are dropped, but their pixel memory is kept for the
+// next motion: a window-sized image made afresh costs its first frame more in page faults (about
+// 10 ms) than all of its drawing. Main thread only.
 class FrameCompositor {
  public:
   FrameCompositor() = default;
@@ -55,6 +57,12 @@ class FrameCompositor {
   // The device pixels the moving layer `index` surely copies over whatever lies beneath.
   std::optional<Rect> copiedArea(const DisplayList& list, std::size_t index, double scale);
   void compositeLayer(cairo_t* cr, const LayerBitmap& bitmap, Point origin, double scale) const;
+  // An ARGB32 image of `width` x `height` pixels, transparent, made from a spare one when one of
+  // that size is kept; `cleared` false leaves a spare's old pixels for a caller that paints every
+  // pixel anyway.
+  SurfaceHandle image(int width, int height, bool cleared);
+  // Keeps `surface` for image() to hand out again; only the few largest kept are held.
+  void keepSpare(SurfaceHandle surface);
 
   DisplayList last_;
   double lastScale_ = 0;
@@ -66,6 +74,8 @@ class FrameCompositor {
   DisplayList backdropList_;
   double backdropScale_ = 0;
   std::vector<LayerBitmap> layers_;
+  // Images of finished motions, for the next: a backdrop and a layer or two.
+  std::vector<SurfaceHandle> spares_;
 };
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "ui/icon/system_icons.h"
 #include "ui/render/command_bounds.h"
 #include "ui/render/command_nesting.h"
+#include "ui/render/covered_areas.h"
 #include "ui/render/gradient_fill.h"
 #include "ui/render/paint_source.h"
 #include "ui/render/shadow_content_hash.h"
@@ -50,7 +51,11 @@ class CommandPainter {
         std::visit([&](const auto& push) { paintNested(push, i + 1, close); }, command);
         i = close;
       } else if (!isPop(command) && isVisible(command)) {
-        std::visit([&](const auto& draw) { paintCommand(draw); }, command);
+        if (const auto* fill = std::get_if<FillCommand>(&command)) {
+          paintFill(*fill, i + 1, end);
+        } else {
+          std::visit([&](const auto& draw) { paintCommand(draw); }, command);
+        }
       }
     }
   }
@@ -63,14 +68,67 @@ class CommandPainter {
     return ink && clip_.intersects(*ink);
   }
 
-  void paintCommand(const FillCommand& fill) {
+  // A fill followed, within [after, end), by opaque fills over parts of it leaves those parts out:
+  // a screen's background under its cards is otherwise written twice, and at scale 3 every
+  // full-window pass costs most of a millisecond.
+  void paintFill(const FillCommand& fill, std::size_t after, std::size_t end) {
     if (!paintIsVisible(fill.paint)) return;
     if (const auto* gradient = std::get_if<LinearGradient>(&fill.paint)) {
       return paintGradientFill(cr_, fill.rect, fill.shape, *gradient);
     }
     appendShapePath(cr_, fill.rect, fill.shape);
+    const std::vector<Rect> holes = hiddenParts(fill, after, end);
+    for (const Rect& hole : holes)
+      cairo_rectangle(cr_, hole.x(), hole.y(), hole.width(), hole.height());
+    // The holes lie inside the outline and apart from each other: each is left out once.
+    if (!holes.empty()) cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
     setPaintSource(cr_, fill.paint, fill.rect);
     cairo_fill(cr_);
+    if (!holes.empty()) cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  }
+
+  // Whole device pixels inside `fill`'s outline that later commands surely paint over opaquely,
+  // as a few separate rectangles, the largest first. Only fills large enough to pay for the look
+  // ahead are given any.
+  std::vector<Rect> hiddenParts(const FillCommand& fill, std::size_t after, std::size_t end) {
+    constexpr double smallestFill = 128 * 128;  // device pixels
+    constexpr double smallestHole = 32;         // device pixels on either side
+    constexpr std::size_t holeLimit = 8;
+    if (!substitutes_.empty() || after >= end ||
+        !(fill.rect.width() * fill.rect.height() * scale_ * scale_ >= smallestFill)) {
+      return {};
+    }
+    const std::optional<Rect> inside =
+        opaqueInterior(FillCommand{fill.rect, fill.shape, Color::black()});
+    const std::optional<Rect> drawn = inside ? intersection(*inside, clip_) : std::nullopt;
+    if (!drawn) return {};
+    std::vector<Rect> candidates;
+    for (const Rect& covered : opaquelyCoveredAreas(commands_, closers_, after, end, {})) {
+      const std::optional<Rect> part = intersection(covered, *drawn);
+      if (!part) continue;
+      const Rect pixels = pixelInterior(cr_, *part);
+      double x0 = pixels.minX();
+      double y0 = pixels.minY();
+      double x1 = pixels.maxX();
+      double y1 = pixels.maxY();
+      cairo_user_to_device_distance(cr_, &x0, &y0);
+      cairo_user_to_device_distance(cr_, &x1, &y1);
+      if (std::abs(x1 - x0) >= smallestHole && std::abs(y1 - y0) >= smallestHole) {
+        candidates.push_back(pixels);
+      }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Rect& l, const Rect& r) {
+      return l.width() * l.height() > r.width() * r.height();
+    });
+    std::vector<Rect> holes;
+    for (const Rect& candidate : candidates) {
+      const bool apart = std::none_of(holes.begin(), holes.end(), [&](const Rect& hole) {
+        return intersection(hole, candidate).has_value();
+      });
+      if (apart) holes.push_back(candidate);
+      if (holes.size() == holeLimit) break;
+    }
+    return holes;
   }
 
   void paintCommand(const StrokeCommand& stroke) {

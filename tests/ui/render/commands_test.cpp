@@ -6,6 +6,7 @@
 #include <string>
 
 #include "render_test_canvas.h"
+#include "support/frame_pixels.h"
 #include "ui/text/text_layout.h"
 
 namespace ui {
@@ -117,6 +118,50 @@ TEST(RendererTest, GradientFillMatchesDirectDrawingWhereverItLands) {
     EXPECT_LE(worstInside, 2);
     // The fill may land up to a sixteenth of a pixel from where it was asked to.
     EXPECT_LE(worstEdge, 24);
+  }
+}
+
+// A large fill leaves out what later opaque fills will surely cover. Painted in one list it must
+// look exactly as when it is painted alone first (nothing after it to look at) and the rest over
+// it, whatever surrounds the later fills.
+TEST(RendererTest, AFillBeneathLaterFillsLooksAsIfPaintedWhole) {
+  const Size window{100, 120};
+  const FillCommand background = fill({{0, 0}, window}, Color::rgb(0.1, 0.2, 0.7));
+  const ShapeOutline rounded{ShapeOutline::Kind::roundedRectangle, 12, CornerStyle::continuous};
+  const FillCommand card{{{10.3, 20.6}, {70.2, 50.5}}, rounded, Color::rgb(0.9, 0.8, 0.1)};
+  const FillCommand inner{{{20, 30}, {40, 20}}, rectangle, Color::rgb(0.2, 0.9, 0.3)};
+  const struct {
+    const char* later;
+    std::vector<DisplayCommand> commands;
+  } cases[] = {
+      {"an opaque card", {card}},
+      {"a card and an opaque tile on it", {card, inner}},
+      {"a card reaching out of the window",
+       {FillCommand{{{-20, 90}, {150, 60}}, rectangle, Color::white()}}},
+      {"a translucent card", {FillCommand{card.rect, rounded, Color{0.9, 0.8, 0.1, 0.5}}}},
+      {"a card in a narrower clip",
+       {PushClipCommand{{{30, 10}, {25.5, 100}}, {}}, card, PopClipCommand{}}},
+      {"a card in a rounded clip",
+       {PushClipCommand{{{25, 30}, {30, 30}}, {ShapeOutline::Kind::capsule}}, card,
+        PopClipCommand{}}},
+      {"a card in an opacity group", {PushOpacityCommand{0.5}, card, PopOpacityCommand{}}},
+      {"a card scaled down", {PushScaleCommand{{50, 60}, 0.5}, card, PopScaleCommand{}}},
+      {"a card casting a shadow",
+       {PushShadowCommand{card.rect, Color{0, 0, 0, 0.4}, 6, {0, 4}}, card, PopShadowCommand{}}},
+      {"a clip closed before the card",
+       {PushClipCommand{{{0, 0}, {20, 20}}, {}}, PopClipCommand{}, card}},
+  };
+  constexpr double scale = 3;
+  for (const auto& c : cases) {
+    RenderCanvas inOneList(300, 360);
+    std::vector<DisplayCommand> all{background};
+    all.insert(all.end(), c.commands.begin(), c.commands.end());
+    inOneList.render({window, Color::clear(), all}, scale);
+    RenderCanvas inPieces(300, 360);
+    inPieces.render({window, Color::clear(), {background}}, scale);
+    inPieces.render({window, Color::clear(), c.commands}, scale);
+    const auto difference = testsupport::firstDifference(inOneList.surface(), inPieces.surface());
+    EXPECT_FALSE(difference) << c.later << ": " << *difference;
   }
 }
 

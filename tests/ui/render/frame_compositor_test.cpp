@@ -161,6 +161,41 @@ TEST_F(FrameCompositorTest, ASlidingSheetMatchesAFreshCompositorThroughChanges) 
   expectFreshPixels("at rest");
 }
 
+// A motion after another draws into the memory of the last one's bitmaps: whatever those still
+// hold (the sheet as it read before, the board beneath it before a change) must not show.
+TEST_F(FrameCompositorTest, AMotionAfterAnotherMatchesAFreshCompositor) {
+  driver.host().animate();
+  draw();
+  const auto expectMotionLikeFresh = [&](const char* what) {
+    for (int frame = 0; frame < 40; ++frame) {
+      driver.host().advance(milliseconds(frame == 0 ? 0 : 40));
+      const DisplayList list = driver.host().displayList();
+      if (!list.motionStart) break;
+      window.draw(list);
+      CompositedWindow fresh({390, 844}, scale);
+      fresh.draw(list);
+      const auto difference = firstDifference(window.image(), fresh.image());
+      ASSERT_FALSE(difference) << what << ", frame " << frame << ": " << *difference;
+    }
+    driver.host().advance(milliseconds(600));
+    ASSERT_FALSE(driver.host().displayList().motionStart.has_value()) << what;
+    draw();
+    expectFreshPixels(what);
+  };
+  ASSERT_TRUE(driver.tap("Open"));
+  expectMotionLikeFresh("the first presentation");
+  model->sheetText = "Another sheet altogether";
+  model->highlighted = 3;
+  driver.runtime().invalidate();
+  ASSERT_TRUE(driver.dismiss());
+  expectMotionLikeFresh("the dismissal after a change");
+  model->backdrop = Color::rgb(0.2, 0.3, 0.5);
+  driver.runtime().invalidate();
+  draw();
+  ASSERT_TRUE(driver.tap("Open"));
+  expectMotionLikeFresh("the second presentation over a new backdrop");
+}
+
 // A moving sheet drawn from its bitmap lands within a pixel of where a fresh render draws it:
 // compare a row of pixels through the sheet's text, moved by at most one pixel.
 TEST_F(FrameCompositorTest, ASheetFromItsBitmapSitsWhereAFreshRenderDrawsIt) {
