@@ -49,6 +49,9 @@ constexpr bool timesChecked = true;
 #else
 constexpr bool timesChecked = true;
 #endif
+// The healthy request beside the hostile one shares the network thread; where the clock is not
+// checked it gets room to finish, so that only a failure, not slowness, fails the test.
+constexpr auto calmTimeout = timesChecked ? requestTimeout : requestTimeout * 10;
 
 const std::string activityBody = R"({"ok":true,"events":[],"rampOrders":[],"error":"trailed"})";
 
@@ -234,7 +237,7 @@ TEST_F(HostileServer, EveryRequestEndsInTimeWithoutHoldingTheInterfaceOrOtherWor
       DripServer hostile(row.script(healthy.port()));
       const auto api = std::make_unique<OrvixMobileAPI>(
           ApiConfiguration{hostile.baseURL(), "production", requestTimeout, eventDeadline});
-      const auto calm = clientFor(healthy.baseURL(), requestTimeout);
+      const auto calm = clientFor(healthy.baseURL(), calmTimeout);
 
       // The interface thread starts both requests, drains their results and cancels; each of
       // those calls is timed.
