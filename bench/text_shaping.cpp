@@ -14,17 +14,21 @@ void shapeFresh(benchmark::State& state, std::optional<double> width) {
   ui::TextEngine& engine = ui::TextEngine::shared();
   const ui::Font font = ui::Font::style(ui::TextStyle::subheadline).weighted(ui::FontWeight::bold);
   // A counter no other run uses, so no text is found in the cache.
-  static long next = 1'000'000'000L * (width ? 1 : 2);
+  static long next = 100000L * (width ? 1 : 2);
   for (auto _ : state) {
     const std::string text = std::to_string(next++) + " ZAR | pending";
     benchmark::DoNotOptimize(engine.layout(text, font, width, 0, ui::TextAlignment::leading));
   }
 }
 
-void ShapeNatural(benchmark::State& state) { shapeFresh(state, std::nullopt); }
+void ShapeNatural(benchmark::State& state) {
+  shapeFresh(state, std::nullopt);
+}
 BENCHMARK(ShapeNatural)->Unit(benchmark::kMicrosecond);
 
-void ShapeAtZeroWidth(benchmark::State& state) { shapeFresh(state, 0.0); }
+void ShapeAtZeroWidth(benchmark::State& state) {
+  shapeFresh(state, 0.0);
+}
 BENCHMARK(ShapeAtZeroWidth)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
