@@ -38,6 +38,10 @@ class PangoTextEngine final : public TextEngine {
   const std::string& resolvedFamily() const;
 
  private:
+  // `key` at width zero laid out a word at a time, from the cache where it can; null when the
+  // text cannot be cut into words that way.
+  std::shared_ptr<const TextLayout> zeroWidthByWords(const TextLayoutKey& key);
+
   std::unique_ptr<const TextShaper> shaper_;
   TextLayoutCache cache_;
   size_t shapedCount_ = 0;

@@ -192,6 +192,21 @@ std::shared_ptr<const PangoTextLayout> TextShaper::shape(const TextLayoutKey& ke
   return assemble(key, std::move(blocks), truncated, std::move(replaced));
 }
 
+std::shared_ptr<const PangoTextLayout> TextShaper::stack(
+    const TextLayoutKey& key,
+    const std::vector<std::shared_ptr<const PangoTextLayout>>& pieces) const {
+  // The pieces' layouts are complete and never change again, so they are shared, not copied: a
+  // copy would lay its text out anew.
+  std::vector<GObjectPtr<PangoLayout>> blocks;
+  blocks.reserve(pieces.size());
+  for (const auto& piece : pieces) {
+    for (const TextBlock& block : piece->blocks()) {
+      blocks.emplace_back(PANGO_LAYOUT(g_object_ref(block.layout.get())));
+    }
+  }
+  return assemble(key, std::move(blocks), false);
+}
+
 std::shared_ptr<const PangoTextLayout> TextShaper::shapeLine(std::string_view line,
                                                              Font font) const {
   const TextLayoutKey key =

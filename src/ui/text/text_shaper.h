@@ -27,6 +27,11 @@ class TextShaper {
   TextShaper& operator=(const TextShaper&) = delete;
 
   std::shared_ptr<const PangoTextLayout> shape(const TextLayoutKey& key) const;
+  // The layout of `key` made of `pieces` stacked top to bottom: layouts of consecutive parts of
+  // `key.text`, each of one block, whose lines are exactly the lines `shape(key)` would have.
+  std::shared_ptr<const PangoTextLayout> stack(
+      const TextLayoutKey& key,
+      const std::vector<std::shared_ptr<const PangoTextLayout>>& pieces) const;
   // One line for editing (TextEngine::layoutLine): one paragraph, never wrapped or cut.
   std::shared_ptr<const PangoTextLayout> shapeLine(std::string_view text, Font font) const;
 
