@@ -25,17 +25,9 @@
 #include "ui/host/headless_host.h"
 #include "ui/layout/scroll_element.h"
 
-namespace {
+#include "scratch_folder.h"
 
-// A preferences folder of its own, removed afterwards.
-struct Folder {
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvix-bench-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
+namespace {
 
 // `rows` rows: one order in five, the rest events, with details of the usual lengths.
 std::string activityResponse(int rows) {
@@ -89,7 +81,7 @@ struct ActivityApp {
   }
 
   testsupport::LoopbackServer server;
-  Folder folder;
+  ScratchPreferencesFolder folder;
   std::unique_ptr<ui::HeadlessHost> host;
 };
 

@@ -15,17 +15,9 @@
 #include "app/content_view.h"
 #include "ui/host/headless_host.h"
 
-namespace {
+#include "scratch_folder.h"
 
-// A preferences folder of its own, removed afterwards.
-struct Folder {
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvix-bench-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
+namespace {
 
 // Events go to a closed loopback port: nothing leaves the machine, nothing waits on a name.
 void offline() {
@@ -36,7 +28,7 @@ void FirstFrame_Png(benchmark::State& state) {
   offline();
   const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   for (auto _ : state) {
-    const Folder folder;
+    const ScratchPreferencesFolder folder;
     ui::HeadlessHost host(orvix::ContentView(std::make_shared<platform::Preferences>(folder.path)));
     if (!host.writePng(sink, 3)) state.SkipWithError("the frame was not written");
   }
@@ -47,7 +39,7 @@ BENCHMARK(FirstFrame_Png)->Name("FirstFrame/png")->Unit(benchmark::kMillisecond)
 void FirstFrame_Tree(benchmark::State& state) {
   offline();
   for (auto _ : state) {
-    const Folder folder;
+    const ScratchPreferencesFolder folder;
     ui::HeadlessHost host(orvix::ContentView(std::make_shared<platform::Preferences>(folder.path)));
     benchmark::DoNotOptimize(host.treeJson(3));
   }

@@ -25,17 +25,9 @@
 #include "ui/host/headless_host.h"
 #include "ui/testing/test_driver.h"
 
-namespace {
+#include "scratch_folder.h"
 
-// A preferences folder of its own, removed afterwards.
-struct Folder {
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvix-bench-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
+namespace {
 
 // The app opened on `destination`, past the legal gate unless `accepted` is false.
 struct App {
@@ -47,7 +39,7 @@ struct App {
     platform::setLaunchArguments({"orvix"});
     driver->settle();
   }
-  Folder folder;
+  ScratchPreferencesFolder folder;
   std::unique_ptr<ui::TestDriver> driver;
 };
 

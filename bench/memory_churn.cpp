@@ -18,16 +18,9 @@
 #include "legal/legal_pack.h"
 #include "ui/testing/test_driver.h"
 
-namespace {
+#include "scratch_folder.h"
 
-struct Folder {
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvix-bench-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
+namespace {
 
 // Resident set size of this process in MB, as the kernel counts it.
 double residentMegabytes() {
@@ -72,7 +65,7 @@ constexpr long warmUpFrames = 1024;
 
 void MemoryChurn(benchmark::State& state) {
   ::setenv("ORVIX_API_BASE_URL", "http://127.0.0.1:9", 1);
-  const Folder folder;
+  const ScratchPreferencesFolder folder;
   auto store = std::make_shared<platform::Preferences>(folder.path);
   store->set(orvix::legalAcceptedVersionKey, std::string(orvix::legalVersion));
   ui::TestDriver driver{orvix::ContentView(store)};
