@@ -173,9 +173,11 @@ TEST_F(WindowHostTest, DrawsFramesWhileASheetSlidesInThenSleepsAgain) {
   ASSERT_TRUE(pumpUntil([&] { return host_->frameCount() > 0; }));
   host_->runFor(200ms);
   const int before = host_->frameCount();
+  // Timed from the click: the motion's clock starts there, and a slow first frame of the motion
+  // (the presented layer's bitmaps being made) is part of its half second, not before it.
+  const auto started = std::chrono::steady_clock::now();
   clickOn("Present");
   ASSERT_TRUE(pumpUntil([&] { return host_->runtime().isAnimating(); }));
-  const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(pumpUntil([&] { return !host_->runtime().isAnimating(); }));
   const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_GE(took, 400ms) << "the sheet takes about half a second to come up";
