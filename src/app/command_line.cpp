@@ -2,23 +2,19 @@
 
 #include <string_view>
 
+#include "app/destination.h"
+
 #ifndef ORVIX_VERSION
 #define ORVIX_VERSION "unknown"
 #endif
 
 namespace orvix {
-namespace {
-
-constexpr std::string_view destinationFlag = "-orvixDestination";
-
-}  // namespace
-
 CommandLine readCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   bool destinationSeen = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (argument == destinationFlag && !destinationSeen) {
+    if (argument == Destination::launchFlag && !destinationSeen) {
       destinationSeen = true;
       ++i;  // its value is a destination name, never an option
       continue;

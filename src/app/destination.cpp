@@ -6,12 +6,6 @@
 #include "platform/utf8_text.h"
 
 namespace orvix {
-namespace {
-
-constexpr std::string_view destinationFlag = "-orvixDestination";
-
-}  // namespace
-
 std::optional<Destination> Destination::fromRawValue(std::string_view rawValue) {
   for (const Destination destination : allCases()) {
     if (destination.rawValue() == rawValue) return destination;
@@ -24,7 +18,7 @@ Destination Destination::launchDestination() {
 }
 
 Destination Destination::launchDestination(const std::vector<std::string>& arguments) {
-  const auto flag = std::find(arguments.begin(), arguments.end(), destinationFlag);
+  const auto flag = std::find(arguments.begin(), arguments.end(), Destination::launchFlag);
   if (flag == arguments.end() || std::next(flag) == arguments.end()) return home;
   return fromRawValue(platform::titleCased(*std::next(flag))).value_or(home);
 }

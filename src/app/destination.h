@@ -37,6 +37,9 @@ class Destination {
   // "markets", "" or any other string gives nothing.
   static std::optional<Destination> fromRawValue(std::string_view rawValue);
 
+  // The launch argument whose value names the first screen.
+  static constexpr std::string_view launchFlag = "-orvixDestination";
+
   // The screen on which the app opens, from the process's launch arguments (read once per call;
   // the root view calls it once, when it is constructed). See the overload for the rule.
   static Destination launchDestination();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "api/orvix_mobile_api.h"
@@ -14,6 +15,12 @@ inline std::unique_ptr<OrvixMobileAPI> clientFor(
     const std::string& baseURL, std::chrono::milliseconds timeout = std::chrono::seconds(20),
     const std::string& environment = "production") {
   return std::make_unique<OrvixMobileAPI>(ApiConfiguration{baseURL, environment, timeout});
+}
+
+// One tracked event with a wallet, an asset and a screen, the rest left out.
+inline Result<void> trackBorrow(const OrvixMobileAPI& api) {
+  return api.track("0xA11CE", "borrow_started", std::nullopt, std::nullopt, "USDC", std::nullopt,
+                   "markets");
 }
 
 // A minimal valid activity body.

@@ -13,11 +13,6 @@ namespace {
 using testsupport::LoopbackServer;
 using testsupport::RecordedRequest;
 
-Result<void> trackBorrow(const OrvixMobileAPI& api) {
-  return api.track("0xA11CE", "borrow_started", std::nullopt, std::nullopt, "USDC", std::nullopt,
-                   "markets");
-}
-
 // 301, 302 and 303 turn the POST into a GET that carries no body and so neither of the headers
 // that describe one; 307 and 308 repeat the request as it was.
 TEST(ApiRedirect, APostTurnedIntoAGetLosesItsBodyHeaders) {

@@ -22,11 +22,6 @@ using testsupport::LoopbackServer;
 using testsupport::RecordedRequest;
 using Clock = std::chrono::steady_clock;
 
-Result<void> trackBorrow(const OrvixMobileAPI& api) {
-  return api.track("0xA11CE", "borrow_started", std::nullopt, std::nullopt, "USDC", std::nullopt,
-                   "markets");
-}
-
 TEST(ApiRequest, TrackPostsJsonWithEveryHeader) {
   LoopbackServer server;
   server.reply("POST", "/api/mobile/track", 200, R"({"ok":true})");

@@ -45,7 +45,7 @@ TEST(CommandLine, HelpAndVersionWinAnywhereButAsTheDestinationsValue) {
   }
 }
 
-const std::filesystem::path orvixBinary = std::filesystem::path(ORVIX_BINARY_DIR) / "src" / "orvix";
+using testing::orvixBinary;
 
 // The binary answers at once, without a display and without drawing anything.
 TEST(CommandLine, BinaryPrintsItsVersionAndHelpAndExits) {

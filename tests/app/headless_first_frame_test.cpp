@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path orvixBinary = fs::path(ORVIX_BINARY_DIR) / "src" / "orvix";
+using testing::orvixBinary;
 
 class HeadlessLaunch : public ::testing::Test {
  protected:

@@ -12,12 +12,11 @@ namespace {
 
 using testing::contentWidth;
 using testing::continuousCorners;
+using testing::light;
 using testing::margin;
 using testing::ofKind;
 using testing::onScreen;
 using testing::textNode;
-
-const Palette light = palette(false);
 
 TEST(ScreenScaffold, ShortContentSitsAtTheTopBetweenTheSideMargins) {
   const auto nodes = onScreen(ui::VStack({ui::Text("Markets")}));

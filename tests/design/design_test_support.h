@@ -36,6 +36,9 @@ inline constexpr ui::Size window{390, 844};
 inline constexpr double margin = 16;
 inline constexpr double contentWidth = 390 - 2 * margin;
 
+// The light appearance's colours, which most cases are drawn in.
+inline const Palette light = palette(false);
+
 // The nodes of the content layer of `driver`'s window, in drawing order.
 inline std::vector<ui::TreeNode> contentNodes(ui::TestDriver& driver) {
   return driver.tree().front().nodes;

@@ -16,12 +16,12 @@ namespace {
 using testing::contentNodes;
 using testing::contentWidth;
 using testing::continuousCorners;
+using testing::light;
 using testing::margin;
 using testing::ofKind;
 using testing::onScreen;
 using testing::textNode;
 
-const Palette light = palette(false);
 const std::vector<std::string> amounts{"100", "1000", "5000"};
 
 struct KeyboardCase {

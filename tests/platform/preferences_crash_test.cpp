@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "file_text.h"
 #include "platform/preferences.h"
 #include "support/temporary_folder.h"
 
@@ -27,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using orvix::testing::readText;
 
 // What the writer stores in iteration `i`: a text whose length changes every time (up to about
 // 8.5 KB, more than a page, so that a write can be cut) and that names its own iteration, and a
@@ -73,13 +75,6 @@ bool awaitProgress(int progress) {
   pollfd ready{progress, POLLIN, 0};
   char byte = 0;
   return ::poll(&ready, 1, 10'000) == 1 && ::read(progress, &byte, 1) == 1;
-}
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The kills are about process death, not power loss, so the store lives in memory-backed /dev/shm

@@ -16,7 +16,7 @@
 namespace orvix::testing {
 namespace {
 
-constexpr const char* wallet = "0xA11CE";
+constexpr const char* activityWallet = "0xA11CE";
 constexpr const char* activityPath = "/api/mobile/activity";
 // Tall enough to show every row of the fixtures at once.
 constexpr ui::Size tallWindow{390, 1400};
@@ -137,7 +137,7 @@ TEST_P(ActivityResponse, ShowsWhatTheServiceReturned) {
   const ResponseCase& c = GetParam();
   // A window tall enough for every row of the fixtures: rows far below a window are not built.
   ScreenHarness app(ScreenHarnessOptions{.destination = "Activity",
-                                         .wallet = wallet,
+                                         .wallet = activityWallet,
                                          .size = tallWindow,
                                          .serve = [&c](testsupport::LoopbackServer& s) {
                                            s.reply("GET", activityPath, c.status, c.body);
@@ -210,7 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ActivityScreen, ShowsLoadingUntilTheAnswerArrives) {
   Gate answer;
   ScreenHarness app(ScreenHarnessOptions{
-      .destination = "Activity", .wallet = wallet, .serve = [&](testsupport::LoopbackServer& s) {
+      .destination = "Activity",
+      .wallet = activityWallet,
+      .serve = [&](testsupport::LoopbackServer& s) {
         s.on("GET", activityPath, [&](const httplib::Request&, httplib::Response& response) {
           answer.wait();
           response.set_content(fixture("activity_orders.json"), "application/json");
@@ -227,7 +229,9 @@ TEST(ActivityScreen, ShowsLoadingUntilTheAnswerArrives) {
 
 TEST(ActivityScreen, LeavingDuringASlowLoadCancelsItAndWritesNothingBack) {
   ScreenHarness app(ScreenHarnessOptions{
-      .destination = "Activity", .wallet = wallet, .serve = [](testsupport::LoopbackServer& s) {
+      .destination = "Activity",
+      .wallet = activityWallet,
+      .serve = [](testsupport::LoopbackServer& s) {
         s.on("GET", activityPath, [&s](const httplib::Request&, httplib::Response& response) {
           s.waitUntilStopping(std::chrono::seconds(30));  // far past the end of the test
           response.status = 200;
@@ -348,7 +352,7 @@ TEST(ActivityScreen, ALongListStaysUsable) {
   }
   const std::string body = nlohmann::json{{"ok", true}, {"events", events}}.dump();
   ScreenHarness app(ScreenHarnessOptions{.destination = "Activity",
-                                         .wallet = wallet,
+                                         .wallet = activityWallet,
                                          .serve = [&body](testsupport::LoopbackServer& s) {
                                            s.reply("GET", activityPath, 200, body);
                                          }});

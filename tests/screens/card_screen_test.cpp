@@ -17,13 +17,13 @@
 namespace orvix::testing {
 namespace {
 
-constexpr const char* wallet = "0xA11CE";
+constexpr const char* cardWallet = "0xA11CE";
 constexpr const char* waitlistClosing =
     "This iOS build captures the card waitlist form. Card issue remains blocked until "
     "issuer/programme terms, KYC, supported territories and fees are approved.";
 
 nlohmann::json cardOpened(const std::string& status) {
-  return {{"walletAddress", wallet},
+  return {{"walletAddress", cardWallet},
           {"type", "card_opened"},
           {"status", status},
           {"source", "ios"},
@@ -44,7 +44,7 @@ bool tapJoin(ui::TestDriver& driver) {
 }
 
 TEST(CardScreen, ReportsEachOpeningAndStartsEmptyOnEveryVisit) {
-  ScreenHarness app("Card", wallet);
+  ScreenHarness app("Card", cardWallet);
   EXPECT_EQ(app.postedEvents(), std::vector{cardOpened("screen")});
   ASSERT_TRUE(app.driver.type("Name", "Thandi"));
   ASSERT_TRUE(app.driver.type("Email", "t@example.org"));
@@ -61,7 +61,7 @@ TEST(CardScreen, ReportsEachOpeningAndStartsEmptyOnEveryVisit) {
 }
 
 TEST(CardScreen, JoiningReportsTheSubmitWithoutTheDetailsAndRaisesTheReview) {
-  ScreenHarness app("Card", wallet);
+  ScreenHarness app("Card", cardWallet);
   ASSERT_TRUE(tapJoin(app.driver)) << "empty fields are accepted";
   expectWaitlistReview(app.driver);
   ASSERT_TRUE(app.driver.dismiss());
@@ -87,7 +87,7 @@ TEST(CardScreen, WithoutAWalletNothingIsSentAndTheReviewStillShows) {
 }
 
 TEST(CardScreen, FactsAreFixed) {
-  ScreenHarness app("Card", wallet);
+  ScreenHarness app("Card", cardWallet);
   std::vector<std::string> texts;
   const ui::TreeNode first = *app.driver.find("Card type");
   for (const ui::TreeNode& node : app.driver.topLayer().nodes) {
@@ -262,7 +262,7 @@ TEST(CardArtwork, TheAppearanceChangesOnlyTheRimAndTheGlow) {
 }
 
 TEST(CardArtwork, IsTheSameWithOrWithoutAWallet) {
-  ScreenHarness withWallet("Card", wallet);
+  ScreenHarness withWallet("Card", cardWallet);
   ScreenHarness without("Card", "");
   const auto cardNodes = [](ScreenHarness& app) {
     std::vector<std::string> lines;

@@ -16,7 +16,7 @@
 namespace orvix::testing {
 namespace {
 
-constexpr const char* wallet = "0xA11CE";
+constexpr const char* homeWallet = "0xA11CE";
 
 // A text that only the named screen shows, in the size it shows it.
 struct Landmark {
@@ -79,7 +79,7 @@ class HomeTile : public ::testing::TestWithParam<std::tuple<TileCase, bool>> {};
 // From "Borrow", so that a tile that writes the intent shows it and one that leaves it does not.
 TEST_P(HomeTile, ReportsItsEventThenOpensItsScreenAndSetsTheIntentOnlyForSupplyAndBorrow) {
   const auto& [c, connected] = GetParam();
-  ScreenHarness app("Home", connected ? wallet : "");
+  ScreenHarness app("Home", connected ? homeWallet : "");
   runSteps(app, {"tap:Borrow", "tap:Home"});
   const size_t before = app.postedEvents().size();
 
@@ -93,7 +93,7 @@ TEST_P(HomeTile, ReportsItsEventThenOpensItsScreenAndSetsTheIntentOnlyForSupplyA
     std::copy_if(posted.begin() + static_cast<long>(before), posted.end(),
                  std::back_inserter(fromTile),
                  [](const nlohmann::json& body) { return body.value("status", "") == "home"; });
-    EXPECT_EQ(fromTile, trackBodies(wallet, {c.event}));
+    EXPECT_EQ(fromTile, trackBodies(homeWallet, {c.event}));
   } else {
     EXPECT_EQ(app.server.requestCount(), 0u) << "nothing leaves the device without a wallet";
   }
@@ -140,7 +140,7 @@ class HomeLayout : public ::testing::TestWithParam<bool> {};
 
 TEST_P(HomeLayout, SixTilesOf102InTwoEqualColumnsReadingLeftToRightInTheirTones) {
   const bool dark = GetParam();
-  ScreenHarness app(ScreenHarnessOptions{.wallet = wallet, .darkMode = dark});
+  ScreenHarness app(ScreenHarnessOptions{.wallet = homeWallet, .darkMode = dark});
   const std::vector<ui::TreeNode> nodes = app.driver.tree().front().nodes;
 
   std::vector<ui::Rect> frames;
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Appearances, HomeLayout, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "dark" : "light"; });
 
 TEST(HomeLayout, PortfolioSummarySaysLiveDataIsPending) {
-  ScreenHarness app("Home", wallet);
+  ScreenHarness app("Home", homeWallet);
   const Palette p = palette(true);
   const std::vector<ui::TreeNode> nodes = app.driver.tree().front().nodes;
   EXPECT_EQ(textNode(nodes, "Live data pending").font, ui::Font::system(23, ui::FontWeight::black));

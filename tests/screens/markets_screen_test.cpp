@@ -14,7 +14,7 @@
 namespace orvix::testing {
 namespace {
 
-constexpr const char* wallet = "0xB0B";
+constexpr const char* marketsWallet = "0xB0B";
 
 struct CardLook {
   ui::Color fill;
@@ -73,7 +73,7 @@ class MarketsIntent : public ::testing::TestWithParam<std::tuple<IntentCase, boo
 
 TEST_P(MarketsIntent, ReportsForTheSelectedMarketThenRaisesTheNoticeOverTheWalletSheet) {
   const auto& [c, connected] = GetParam();
-  ScreenHarness app("Markets", connected ? wallet : "");
+  ScreenHarness app("Markets", connected ? marketsWallet : "");
   runSteps(app, c.before);
   const size_t before = app.postedEvents().size();
 
@@ -81,7 +81,7 @@ TEST_P(MarketsIntent, ReportsForTheSelectedMarketThenRaisesTheNoticeOverTheWalle
   const std::vector<nlohmann::json> posted = app.postedEvents();
   if (connected) {
     EXPECT_EQ(std::vector<nlohmann::json>(posted.begin() + static_cast<long>(before), posted.end()),
-              trackBodies(wallet, {c.event}));
+              trackBodies(marketsWallet, {c.event}));
   } else {
     EXPECT_EQ(app.server.requestCount(), 0u) << "nothing leaves the device without a wallet";
   }
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(MarketsScreen, OpensOnTheFeaturedBDAGMarketWithItsCardSelected) {
-  ScreenHarness app("Markets", wallet);
+  ScreenHarness app("Markets", marketsWallet);
   const Palette p = palette(true);
   const std::vector<ui::TreeNode> nodes = app.driver.tree().front().nodes;
 
@@ -194,7 +194,7 @@ TEST(MarketsScreen, TappingACardMovesTheSelectionAndThePositionButNotTheFeatured
 }
 
 TEST(MarketsScreen, ComingBackSelectsBDAGAgainWhileTheIntentStays) {
-  ScreenHarness app("Markets", wallet);
+  ScreenHarness app("Markets", marketsWallet);
   runSteps(app, {"tap:WETH", "tap:Borrow", "dismissAll", "tap:Home", "tap:Markets"});
   expectSelectedCard(app.driver, "BDAG", palette(true));
   EXPECT_TRUE(app.driver.find("BDAG position"));

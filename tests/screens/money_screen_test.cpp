@@ -11,10 +11,10 @@
 namespace orvix::testing {
 namespace {
 
-constexpr const char* wallet = "0xA11CE";
+constexpr const char* moneyWallet = "0xA11CE";
 
 nlohmann::json rampOpened(const std::string& status) {
-  return {{"walletAddress", wallet},
+  return {{"walletAddress", moneyWallet},
           {"type", "ramp_opened"},
           {"status", status},
           {"source", "ios"},
@@ -34,7 +34,7 @@ void choose(ScreenHarness& app, const char* segment) {
 }
 
 TEST(MoneyScreen, OpensOnMoneyInWithItsSummaryAndTheMiddlePresetChosen) {
-  ScreenHarness app("Money", wallet);
+  ScreenHarness app("Money", moneyWallet);
   ui::TestDriver& driver = app.driver;
   EXPECT_EQ(selectedSegment(driver), "Add money");
   EXPECT_TRUE(driver.find("wallet.pass.fill", 2)) << "the header's wallet button, then the card's";
@@ -47,7 +47,7 @@ TEST(MoneyScreen, OpensOnMoneyInWithItsSummaryAndTheMiddlePresetChosen) {
 }
 
 TEST(MoneyScreen, EachChangeOfDirectionReportsTheNewDirection) {
-  ScreenHarness app("Money", wallet);
+  ScreenHarness app("Money", moneyWallet);
   EXPECT_EQ(app.postedEvents(), std::vector{rampOpened("add_money")});
 
   choose(app, "Cash out");
@@ -66,7 +66,7 @@ TEST(MoneyScreen, EachChangeOfDirectionReportsTheNewDirection) {
 }
 
 TEST(MoneyScreen, ReselectingTheChosenSegmentOrRedrawingReportsNothing) {
-  ScreenHarness app("Money", wallet);
+  ScreenHarness app("Money", moneyWallet);
   choose(app, "Add money");
   ASSERT_TRUE(app.driver.tap("sun.max.fill")) << "a new appearance rebuilds the whole screen";
   ASSERT_TRUE(app.driver.type("Full name", "Ada")) << "typing rebuilds it too";
@@ -104,7 +104,7 @@ class MoneySubmit : public ::testing::TestWithParam<SubmitCase> {};
 
 TEST_P(MoneySubmit, ReportsTheAmountAsTypedAndRaisesTheFormsReview) {
   const SubmitCase& c = GetParam();
-  ScreenHarness app("Money", wallet);
+  ScreenHarness app("Money", moneyWallet);
   choose(app, c.direction);
   if (c.typed) {
     ASSERT_TRUE(app.driver.type(c.amountField, *c.typed));
@@ -171,7 +171,7 @@ class MoneyAmountText : public ::testing::TestWithParam<AmountText> {};
 
 TEST_P(MoneyAmountText, TravelsExactlyAsTyped) {
   const std::string& typed = GetParam().text;
-  ScreenHarness app("Money", wallet);
+  ScreenHarness app("Money", moneyWallet);
   ASSERT_TRUE(app.driver.type("How much do you want to add?", typed));
   ASSERT_TRUE(app.driver.tap("Add money", 3));
   ASSERT_TRUE(app.driver.dismiss());
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, MoneyAmountText,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MoneyScreen, NameAndPhoneAreSharedWhileEachFormKeepsItsOwnDetails) {
-  ScreenHarness app("Money", wallet);
+  ScreenHarness app("Money", moneyWallet);
   ui::TestDriver& driver = app.driver;
   ASSERT_TRUE(driver.type("How much do you want to add?", "777"));
   ASSERT_TRUE(driver.type("Full name", "Zoë Ndlovu"));
@@ -234,7 +234,7 @@ TEST(MoneyScreen, NameAndPhoneAreSharedWhileEachFormKeepsItsOwnDetails) {
 }
 
 TEST(MoneyScreen, ANewVisitStartsAfreshAndReportsTheOpeningAgain) {
-  ScreenHarness app("Money", wallet);
+  ScreenHarness app("Money", moneyWallet);
   ui::TestDriver& driver = app.driver;
   ASSERT_TRUE(driver.type("Full name", "Ada"));
   ASSERT_TRUE(driver.tap("5000"));

@@ -14,7 +14,7 @@
 namespace orvix::testing {
 namespace {
 
-constexpr const char* wallet = "0xD00D";
+constexpr const char* rewardsWallet = "0xD00D";
 
 const ExpectedEvent openedOnScreen{"rewards_opened", {}, {}, "screen"};
 
@@ -60,12 +60,13 @@ class RewardsClaim : public ::testing::TestWithParam<bool> {};
 
 TEST_P(RewardsClaim, ReportsTheClaimThenRaisesItsNoticeOverTheWalletSheet) {
   const bool connected = GetParam();
-  ScreenHarness app("Rewards", connected ? wallet : "");
+  ScreenHarness app("Rewards", connected ? rewardsWallet : "");
   runSteps(app, {claimButton});
 
   if (connected) {
-    EXPECT_EQ(app.postedEvents(),
-              trackBodies(wallet, {openedOnScreen, {"reward_claim_started", "OVRX", {}, {}}}));
+    EXPECT_EQ(
+        app.postedEvents(),
+        trackBodies(rewardsWallet, {openedOnScreen, {"reward_claim_started", "OVRX", {}, {}}}));
   } else {
     ASSERT_TRUE(eventsSettled(app));
     EXPECT_EQ(app.server.requestCount(), 0u) << "nothing leaves the device without a wallet";
@@ -82,27 +83,28 @@ INSTANTIATE_TEST_SUITE_P(Wallets, RewardsClaim, ::testing::Bool(), [](const auto
 });
 
 TEST(RewardsScreen, ReportsOpeningOncePerAppearance) {
-  ScreenHarness app("Rewards", wallet);
-  EXPECT_EQ(app.postedEvents(), trackBodies(wallet, {openedOnScreen}));
+  ScreenHarness app("Rewards", rewardsWallet);
+  EXPECT_EQ(app.postedEvents(), trackBodies(rewardsWallet, {openedOnScreen}));
 
   runSteps(app, {"tap:sun.max.fill", claimButton, "dismissAll", referLink, "dismissAll",
                  "tap:moon.fill"});
-  EXPECT_EQ(app.postedEvents(), trackBodies(wallet, {openedOnScreen,
-                                                     {"reward_claim_started", "OVRX", {}, {}},
-                                                     {"referral_started", "OVRX", {}, "share"}}));
+  EXPECT_EQ(app.postedEvents(),
+            trackBodies(rewardsWallet, {openedOnScreen,
+                                        {"reward_claim_started", "OVRX", {}, {}},
+                                        {"referral_started", "OVRX", {}, "share"}}));
 
   // From Home through the tile: the tile's event and the screen's own, in either order.
   runSteps(app, {"tap:Home", "tap:Rewards"});
   const std::vector<nlohmann::json> posted = app.postedEvents();
   ASSERT_EQ(posted.size(), 5u);
   const std::vector<nlohmann::json> expected =
-      trackBodies(wallet, {{"rewards_opened", {}, {}, "home"}, openedOnScreen});
+      trackBodies(rewardsWallet, {{"rewards_opened", {}, {}, "home"}, openedOnScreen});
   EXPECT_TRUE(std::is_permutation(posted.begin() + 3, posted.end(), expected.begin()))
       << nlohmann::json(posted).dump(1);
 }
 
 TEST(RewardsScreen, ShowsTheFourStepsInOrderEachWithAGoodCheckMark) {
-  ScreenHarness app("Rewards", wallet);
+  ScreenHarness app("Rewards", rewardsWallet);
   const Palette p = palette(true);
   const std::vector<ui::TreeNode> nodes = app.driver.tree().front().nodes;
 
@@ -148,7 +150,7 @@ TEST(RewardsScreen, ShowsTheFourStepsInOrderEachWithAGoodCheckMark) {
 }
 
 TEST(RewardsScreen, ReferIsAFullAccentBarBesideClaim) {
-  ScreenHarness app("Rewards", wallet);
+  ScreenHarness app("Rewards", rewardsWallet);
   const Palette p = palette(true);
   const std::vector<ui::TreeNode> nodes = app.driver.tree().front().nodes;
   const auto link = std::find_if(nodes.begin(), nodes.end(),

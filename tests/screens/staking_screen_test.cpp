@@ -14,7 +14,7 @@
 namespace orvix::testing {
 namespace {
 
-constexpr const char* wallet = "0xCAFE";
+constexpr const char* stakingWallet = "0xCAFE";
 
 const ExpectedEvent openedOnScreen{"staking_opened", {}, {}, "screen"};
 
@@ -60,12 +60,12 @@ class StakingIntent : public ::testing::TestWithParam<std::tuple<StakingCase, bo
 
 TEST_P(StakingIntent, ReportsTheAmountAsTypedThenRaisesTheNoticeOverTheWalletSheet) {
   const auto& [c, connected] = GetParam();
-  ScreenHarness app("Staking", connected ? wallet : "");
+  ScreenHarness app("Staking", connected ? stakingWallet : "");
   runSteps(app, c.before);
   runSteps(app, {"tap:" + c.button});
 
   if (connected) {
-    EXPECT_EQ(app.postedEvents(), trackBodies(wallet, {openedOnScreen, c.event}));
+    EXPECT_EQ(app.postedEvents(), trackBodies(stakingWallet, {openedOnScreen, c.event}));
   } else {
     ASSERT_TRUE(eventsSettled(app));
     EXPECT_EQ(app.server.requestCount(), 0u) << "nothing leaves the device without a wallet";
@@ -107,14 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(StakingScreen, ReportsOpeningOncePerAppearance) {
-  ScreenHarness app("Staking", wallet);
-  EXPECT_EQ(app.postedEvents(), trackBodies(wallet, {openedOnScreen}));
+  ScreenHarness app("Staking", stakingWallet);
+  EXPECT_EQ(app.postedEvents(), trackBodies(stakingWallet, {openedOnScreen}));
 
   // A rebuild, an appearance change and presentations over the screen are not new appearances.
   runSteps(app, {"tap:5000", "type:ORVIX amount=42", "tap:sun.max.fill", "tap:Unstake",
                  "dismissAll", "tap:moon.fill"});
   EXPECT_EQ(app.postedEvents(),
-            trackBodies(wallet, {openedOnScreen, {"unstake_started", "OVRX", "42", {}}}));
+            trackBodies(stakingWallet, {openedOnScreen, {"unstake_started", "OVRX", "42", {}}}));
 
   // Coming back from Home through the tile is a new appearance: the tile's event and the
   // screen's own. Each travels on its own, so their order of arrival is not fixed.
@@ -122,24 +122,24 @@ TEST(StakingScreen, ReportsOpeningOncePerAppearance) {
   std::vector<nlohmann::json> posted = app.postedEvents();
   ASSERT_EQ(posted.size(), 4u);
   const std::vector<nlohmann::json> expected =
-      trackBodies(wallet, {{"staking_opened", {}, {}, "home"}, openedOnScreen});
+      trackBodies(stakingWallet, {{"staking_opened", {}, {}, "home"}, openedOnScreen});
   EXPECT_TRUE(std::is_permutation(posted.begin() + 2, posted.end(), expected.begin()))
       << nlohmann::json(posted).dump(1);
 }
 
 TEST(StakingScreen, OpenedFromTheHomeTileReportsTheTileAndTheScreen) {
-  ScreenHarness app("Home", wallet);
+  ScreenHarness app("Home", stakingWallet);
   runSteps(app, {"tap:Stake"});
   const std::vector<nlohmann::json> posted = app.postedEvents();
   const std::vector<nlohmann::json> expected =
-      trackBodies(wallet, {{"staking_opened", {}, {}, "home"}, openedOnScreen});
+      trackBodies(stakingWallet, {{"staking_opened", {}, {}, "home"}, openedOnScreen});
   EXPECT_EQ(posted.size(), 2u);
   EXPECT_TRUE(std::is_permutation(posted.begin(), posted.end(), expected.begin(), expected.end()))
       << nlohmann::json(posted).dump(1);
 }
 
 TEST(StakingScreen, PresetsAndTheFieldShareTheAmountWhichStartsAgainOnEveryVisit) {
-  ScreenHarness app("Staking", wallet);
+  ScreenHarness app("Staking", stakingWallet);
   ASSERT_TRUE(amountField(app.driver));
   EXPECT_EQ(amountField(app.driver)->text, "1000");
   EXPECT_EQ(amountField(app.driver)->keyboard, "decimalPad");
@@ -160,7 +160,7 @@ TEST(StakingScreen, PresetsAndTheFieldShareTheAmountWhichStartsAgainOnEveryVisit
 }
 
 TEST(StakingScreen, FixedFiguresAndTheInlineNoticeOfStaking) {
-  ScreenHarness app("Staking", wallet);
+  ScreenHarness app("Staking", stakingWallet);
   const std::vector<ui::TreeNode> nodes = app.driver.tree().front().nodes;
   for (const auto& [label, value] :
        {std::pair{"Tier", "Starter"}, std::pair{"Stake", "ORVIX"}, std::pair{"Boost", "Loyalty"}}) {

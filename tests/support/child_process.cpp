@@ -9,17 +9,13 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "support/file_reading.h"
 #include "support/temporary_folder.h"
 
 extern char** environ;
 
 namespace orvix::testing {
 namespace {
-
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> result;

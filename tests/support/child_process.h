@@ -10,6 +10,12 @@
 
 namespace orvix::testing {
 
+// The programs this build made, run by the tests as a user would run them.
+inline const std::filesystem::path orvixBinary =
+    std::filesystem::path(ORVIX_BINARY_DIR) / "src" / "orvix";
+inline const std::filesystem::path previewBinary =
+    std::filesystem::path(ORVIX_BINARY_DIR) / "src" / "orvix-preview";
+
 // How a program run by runProgram ended, and what it wrote.
 struct ProgramRun {
   int status = -1;  // the exit status, or 128 + the signal that ended it

@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path previewBinary = fs::path(ORVIX_BINARY_DIR) / "src" / "orvix-preview";
+using orvix::testing::previewBinary;
 
 using orvix::testing::pngSize;
 using orvix::testing::readFile;

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path previewBinary = fs::path(ORVIX_BINARY_DIR) / "src" / "orvix-preview";
+using orvix::testing::previewBinary;
 
 constexpr rlim_t stackLimit = rlim_t{8} << 20;
 constexpr rlim_t addressSpaceLimit = rlim_t{512} << 20;
@@ -61,6 +64,11 @@ struct ResourceCase {
   std::function<void(const fs::path& preferences)> prepare = nullptr;
 };
 
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const ResourceCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
 std::vector<std::string> steps(const std::vector<std::string>& written) {
   std::vector<std::string> arguments;
   for (const std::string& step : written) arguments.insert(arguments.end(), {"--step", step});
@@ -77,8 +85,9 @@ void writeText(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-TEST(PreviewResources, HostileInputsEndCleanlyWithinAStackAndAddressSpaceLimit) {
-  ASSERT_TRUE(fs::exists(previewBinary)) << "build orvix-preview first: " << previewBinary;
+// The hostile inputs, one test each so that the slow ones (drawing a huge frame, shaping a
+// hundred thousand characters) run side by side.
+std::vector<ResourceCase> hostileInputs() {
   const std::string accept = "tap:Acknowledge beta notice";
   const std::vector<std::string> staking = {"--", "-orvixDestination", "staking"};
   const std::string field = "type:ORVIX amount=";
@@ -120,46 +129,66 @@ TEST(PreviewResources, HostileInputsEndCleanlyWithinAStackAndAddressSpaceLimit) 
          writeText(folder / "preferences.json", text + "\"legalAcceptedVersion\":\"v1\"}");
        }},
   };
+  return {std::begin(cases), std::end(cases)};
+}
 
-  for (const ResourceCase& row : cases) {
-    SCOPED_TRACE(row.name);
-    const orvix::testing::TemporaryFolder temporary;
-    const fs::path preferences = temporary.path() / "prefs";
-    fs::create_directories(preferences);
-    if (row.prepare) row.prepare(preferences);
-    std::vector<std::string> arguments{"--prefs", preferences.string(),
-                                       "--png",   (temporary.path() / "frame.png").string(),
-                                       "--tree",  (temporary.path() / "tree.json").string()};
-    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+class PreviewResources : public ::testing::TestWithParam<ResourceCase> {};
 
-    std::set<std::string> removed = orvix::testing::displayVariables();
-    std::map<std::string, std::string> added{{"TMPDIR", temporary.path().string()}};
-    orvix::testing::ResourceLimits limits{.stackBytes = stackLimit,
-                                          .addressSpaceBytes = addressSpaceLimit};
-    if (addressSanitizer) {
-      // AddressSanitizer reserves terabytes of shadow address space up front, so the limit is
-      // its allocator's: no allocation over 512 MB, and a refused one returns null as under
-      // RLIMIT_AS.
-      limits.addressSpaceBytes = RLIM_INFINITY;
-      added["ASAN_OPTIONS"] = "allocator_may_return_null=1:max_allocation_size_mb=512";
-    }
-    if (threadSanitizer) {
-      // ThreadSanitizer maps its shadow and its allocator's space at fixed addresses and cannot
-      // start under RLIMIT_AS at all: its allocator takes the limit instead, as above.
-      limits.addressSpaceBytes = RLIM_INFINITY;
-      const char* inherited = std::getenv("TSAN_OPTIONS");
-      added["TSAN_OPTIONS"] = std::string(inherited != nullptr ? inherited : "") +
-                              ":allocator_may_return_null=1:max_allocation_size_mb=512";
-    }
-    const orvix::testing::ProgramRun run =
-        orvix::testing::runProgram(previewBinary, arguments, removed, added, limits);
-    EXPECT_EQ(run.status, row.status) << run.err.substr(0, 4000);
-    // A sanitizer's finding; its warning that an allocation was refused is the limit at work.
-    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error",
-                               "WARNING: ThreadSanitizer"}) {
-      EXPECT_EQ(run.err.find(report), std::string::npos) << run.err.substr(0, 4000);
-    }
+TEST_P(PreviewResources, HostileInputEndsCleanlyWithinAStackAndAddressSpaceLimit) {
+  ASSERT_TRUE(fs::exists(previewBinary)) << "build orvix-preview first: " << previewBinary;
+  const ResourceCase& row = GetParam();
+  const orvix::testing::TemporaryFolder temporary;
+  const fs::path preferences = temporary.path() / "prefs";
+  fs::create_directories(preferences);
+  if (row.prepare) row.prepare(preferences);
+  std::vector<std::string> arguments{"--prefs", preferences.string(),
+                                     "--png",   (temporary.path() / "frame.png").string(),
+                                     "--tree",  (temporary.path() / "tree.json").string()};
+  arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+
+  std::set<std::string> removed = orvix::testing::displayVariables();
+  std::map<std::string, std::string> added{{"TMPDIR", temporary.path().string()}};
+  orvix::testing::ResourceLimits limits{.stackBytes = stackLimit,
+                                        .addressSpaceBytes = addressSpaceLimit};
+  if (addressSanitizer) {
+    // AddressSanitizer reserves terabytes of shadow address space up front, so the limit is
+    // its allocator's: no allocation over 512 MB, and a refused one returns null as under
+    // RLIMIT_AS.
+    limits.addressSpaceBytes = RLIM_INFINITY;
+    added["ASAN_OPTIONS"] = "allocator_may_return_null=1:max_allocation_size_mb=512";
+  }
+  if (threadSanitizer) {
+    // ThreadSanitizer maps its shadow and its allocator's space at fixed addresses and cannot
+    // start under RLIMIT_AS at all: its allocator takes the limit instead, as above.
+    limits.addressSpaceBytes = RLIM_INFINITY;
+    const char* inherited = std::getenv("TSAN_OPTIONS");
+    added["TSAN_OPTIONS"] = std::string(inherited != nullptr ? inherited : "") +
+                            ":allocator_may_return_null=1:max_allocation_size_mb=512";
+  }
+  const orvix::testing::ProgramRun run =
+      orvix::testing::runProgram(previewBinary, arguments, removed, added, limits);
+  EXPECT_EQ(run.status, row.status) << run.err.substr(0, 4000);
+  // A sanitizer's finding; its warning that an allocation was refused is the limit at work.
+  for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error",
+                             "WARNING: ThreadSanitizer"}) {
+    EXPECT_EQ(run.err.find(report), std::string::npos) << run.err.substr(0, 4000);
   }
 }
+
+std::string caseName(const ::testing::TestParamInfo<ResourceCase>& info) {
+  std::string name;
+  bool upper = true;
+  for (const char c : info.param.name) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+      upper = true;
+      continue;
+    }
+    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    upper = false;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, PreviewResources, ::testing::ValuesIn(hostileInputs()), caseName);
 
 }  // namespace

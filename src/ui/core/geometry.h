@@ -135,6 +135,14 @@ struct UnitPoint {
 enum class HorizontalAlignment { leading, center, trailing };
 enum class VerticalAlignment { top, center, bottom };
 
+// Where along the free space an alignment places a child: 0 at the start, 1 at the end.
+constexpr double fraction(HorizontalAlignment a) {
+  return a == HorizontalAlignment::leading ? 0 : a == HorizontalAlignment::center ? 0.5 : 1;
+}
+constexpr double fraction(VerticalAlignment a) {
+  return a == VerticalAlignment::top ? 0 : a == VerticalAlignment::center ? 0.5 : 1;
+}
+
 struct Alignment {
   HorizontalAlignment horizontal = HorizontalAlignment::center;
   VerticalAlignment vertical = VerticalAlignment::center;

@@ -18,18 +18,21 @@
 #include "ui/host/sdl_window_icon.h"
 
 namespace ui {
+
+// SDL user event types of this host: one wakes it for main-thread work, one for a new frame.
+// (Outside the anonymous namespace because WindowHost::Native, which has external linkage,
+// holds one.)
+struct HostEvents {
+  std::uint32_t wake;
+  std::uint32_t frame;
+};
+
 namespace {
 
 // One notch of a mouse wheel scrolls about three lines of body text.
 constexpr double wheelStep = 40;
 // While something animates the host wakes at least this often (about 60 frames a second).
 constexpr int animationFrameMs = 16;
-
-// SDL user event types of this host: one wakes it for main-thread work, one for a new frame.
-struct HostEvents {
-  std::uint32_t wake;
-  std::uint32_t frame;
-};
 
 HostEvents registerHostEvents() {
   const std::uint32_t first = SDL_RegisterEvents(2);

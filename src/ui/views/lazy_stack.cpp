@@ -8,10 +8,6 @@
 namespace ui {
 namespace {
 
-double fraction(HorizontalAlignment a) {
-  return a == HorizontalAlignment::leading ? 0 : a == HorizontalAlignment::center ? 0.5 : 1;
-}
-
 class LazyStackNode final : public ViewNode {
  public:
   LazyStackNode(double crossAlignment, double spacing, size_t count,

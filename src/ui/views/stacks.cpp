@@ -65,13 +65,6 @@ class SpacerNode final : public ViewNode {
   std::optional<double> minLength_;
 };
 
-double fraction(HorizontalAlignment a) {
-  return a == HorizontalAlignment::leading ? 0 : a == HorizontalAlignment::center ? 0.5 : 1;
-}
-double fraction(VerticalAlignment a) {
-  return a == VerticalAlignment::top ? 0 : a == VerticalAlignment::center ? 0.5 : 1;
-}
-
 }  // namespace
 
 View VStack(std::vector<View> children) {
