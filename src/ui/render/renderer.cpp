@@ -11,6 +11,7 @@
 #include "ui/render/command_nesting.h"
 #include "ui/render/covered_areas.h"
 #include "ui/render/gradient_fill.h"
+#include "ui/render/outline_stroke.h"
 #include "ui/render/paint_source.h"
 #include "ui/render/shadow_content_hash.h"
 #include "ui/render/shadow_mask.h"
@@ -133,10 +134,8 @@ class CommandPainter {
 
   void paintCommand(const StrokeCommand& stroke) {
     if (!(stroke.lineWidth > 0) || !paintIsVisible(stroke.paint)) return;
-    appendShapePath(cr_, stroke.rect, stroke.shape);
     setPaintSource(cr_, stroke.paint, stroke.rect);
-    cairo_set_line_width(cr_, stroke.lineWidth);
-    cairo_stroke(cr_);
+    strokeOutline(cr_, stroke.rect, stroke.shape, stroke.lineWidth, scale_);
   }
 
   void paintCommand(const TextCommand& text) {
