@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ui/render/paint_source.h"
+#include "ui/render/pixel_phase.h"
 #include "ui/render/renderer.h"
 #include "ui/render/surface_cache.h"
 
@@ -22,26 +23,11 @@ struct GradientFillKey {
   bool operator==(const GradientFillKey&) const = default;
 };
 
-constexpr std::size_t byteBudget = 8u << 20;
-constexpr int phaseSteps = 8;
+constexpr std::size_t gradientByteBudget = 8u << 20;
 
 SurfaceCache<GradientFillKey>& gradientFills() {
-  static SurfaceCache<GradientFillKey> cache(byteBudget, 32);
+  static SurfaceCache<GradientFillKey> cache(gradientByteBudget, 32);
   return cache;
-}
-
-std::int64_t sixtyFourths(double value) {
-  return std::llround(value * 64);
-}
-
-// Splits a device coordinate into whole pixels and a phase in eighths (0...7).
-void splitPixel(double device, double& whole, int& phase) {
-  whole = std::floor(device);
-  phase = static_cast<int>(std::lround((device - whole) * phaseSteps));
-  if (phase == phaseSteps) {
-    whole += 1;
-    phase = 0;
-  }
 }
 
 void fillDirectly(cairo_t* cr, Rect rect, const ShapeOutline& shape,
@@ -66,7 +52,7 @@ void paintGradientFill(cairo_t* cr, Rect rect, const ShapeOutline& shape,
       cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
   const bool cacheable = bitmapTarget && ctm.xy == 0 && ctm.yx == 0 && scale > 0 &&
                          ctm.yy == scale && std::isfinite(width) && std::isfinite(height) &&
-                         width * height * 4 <= byteBudget / 2;
+                         width * height * 4 <= gradientByteBudget / 2;
   if (!cacheable) return fillDirectly(cr, rect, shape, gradient);
 
   double x = rect.x();
@@ -96,8 +82,8 @@ void paintGradientFill(cairo_t* cr, Rect rect, const ShapeOutline& shape,
     }
     {
       const ContextHandle imageCr(cairo_create(image.get()));
-      cairo_translate(imageCr.get(), static_cast<double>(phaseX) / phaseSteps,
-                      static_cast<double>(phaseY) / phaseSteps);
+      cairo_translate(imageCr.get(), static_cast<double>(phaseX) / pixelPhaseSteps,
+                      static_cast<double>(phaseY) / pixelPhaseSteps);
       cairo_scale(imageCr.get(), scale, scale);
       fillDirectly(imageCr.get(), {{0, 0}, rect.size}, shape, gradient);
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ui/core/cairo_handles.h"
+#include "ui/render/pixel_phase.h"
 #include "ui/render/renderer.h"
 #include "ui/render/surface_cache.h"
 
@@ -12,11 +13,10 @@ namespace ui {
 
 namespace {
 
-constexpr int phaseSteps = 8;
 // Straight runs shorter than this (device pixels) are not worth the patches.
 constexpr double shortestRun = 16;
 // Corner images are small (a card's four corners at scale 3 take about 90 KB).
-constexpr std::size_t byteBudget = 4u << 20;
+constexpr std::size_t outlineByteBudget = 4u << 20;
 
 struct OutlineKey {
   std::int64_t width = 0;      // 1/64 points
@@ -30,22 +30,8 @@ struct OutlineKey {
 };
 
 SurfaceCache<OutlineKey>& cornerImages() {
-  static SurfaceCache<OutlineKey> cache(byteBudget, 64);
+  static SurfaceCache<OutlineKey> cache(outlineByteBudget, 64);
   return cache;
-}
-
-std::int64_t sixtyFourths(double value) {
-  return std::llround(value * 64);
-}
-
-// Splits a device coordinate into whole pixels and a phase in eighths (0...7).
-void splitPixel(double device, double& whole, int& phase) {
-  whole = std::floor(device);
-  phase = static_cast<int>(std::lround((device - whole) * phaseSteps));
-  if (phase == phaseSteps) {
-    whole += 1;
-    phase = 0;
-  }
 }
 
 void strokeDirectly(cairo_t* cr, Rect rect, const ShapeOutline& shape, double lineWidth) {
@@ -72,8 +58,8 @@ struct Patches {
 Patches patchesFor(Rect rect, const ShapeOutline& shape, double lineWidth, double scale, int phaseX,
                    int phaseY) {
   Patches p;
-  p.originX = static_cast<double>(phaseX) / phaseSteps;
-  p.originY = static_cast<double>(phaseY) / phaseSteps;
+  p.originX = static_cast<double>(phaseX) / pixelPhaseSteps;
+  p.originY = static_cast<double>(phaseY) / pixelPhaseSteps;
   p.width = rect.width() * scale;
   p.height = rect.height() * scale;
   p.half = lineWidth * scale / 2;
