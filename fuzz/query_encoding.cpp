@@ -84,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   FUZZ_REQUIRE(platform::isValidUtf8(text) == wellFormed(text));
 
-  const std::optional<std::string> escaped = orvix::percentEncodedQueryValue(text);
-  FUZZ_REQUIRE(escaped);  // far below the size where escaping may refuse
-  FUZZ_REQUIRE(unescaped(*escaped) == text);
+  const std::string escaped = orvix::percentEncodedQueryValue(text);
+  FUZZ_REQUIRE(unescaped(escaped) == text);
   return 0;
 }

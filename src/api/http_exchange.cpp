@@ -39,7 +39,7 @@ class Options {
   explicit Options(CURL* easy) : easy_(easy) {}
   template <class Value>
   void set(CURLoption option, Value value) {
-    if (code_ == CURLE_OK) code_ = curl_easy_setopt(easy_, option, value);
+    if (code_ == CURLE_OK) code_ = curlLibrary()->easy_setopt(easy_, option, value);
   }
   CURLcode code() const { return code_; }
 
@@ -51,7 +51,7 @@ class Options {
 }  // namespace
 
 HttpExchange::HttpExchange(Key, const HttpTransfer& request)
-    : easy_(curl_easy_init()),
+    : easy_(curlLibrary() != nullptr ? curlLibrary()->easy_init() : nullptr),
       successBodyLimit_(request.successBodyLimit),
       failureBodyLimit_(request.failureBodyLimit),
       readSuccessBody_(request.readSuccessBody) {}
@@ -76,7 +76,7 @@ CURLcode HttpExchange::configure(const HttpTransfer& request) {
     lines.emplace_back("Expect:");
   }
   for (const std::string& line : lines) {
-    curl_slist* longer = curl_slist_append(headers_.get(), line.c_str());
+    curl_slist* longer = curlLibrary()->slist_append(headers_.get(), line.c_str());
     if (longer == nullptr) return CURLE_OUT_OF_MEMORY;
     static_cast<void>(headers_.release());
     headers_.reset(longer);
@@ -158,12 +158,12 @@ bool HttpExchange::onHeaderLine(std::string_view line) {
 
 bool HttpExchange::onHeaderEnd() {
   headerComplete_ = true;
-  curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status_);
+  curlLibrary()->easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status_);
   if (status_ < 200) return true;  // an interim response: the real one follows
 
   if (isRedirectStatus(status_) && location_) {
     const char* current = nullptr;
-    curl_easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &current);
+    curlLibrary()->easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &current);
     std::optional<std::string> target =
         current != nullptr ? resolveLocation(current, *location_) : std::nullopt;
     if (target) {
@@ -182,7 +182,7 @@ bool HttpExchange::onHeaderEnd() {
   }
   bodyLimit_ = success ? successBodyLimit_ : failureBodyLimit_;
   curl_off_t announced = -1;
-  curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  curlLibrary()->easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
   // A body sent as it is (no content coding) that announces more than its bound cannot fit; one
   // that is encoded is measured as it is decoded.
   if (!contentEncoded_ && announced > 0 && static_cast<std::size_t>(announced) > bodyLimit_) {
@@ -232,7 +232,7 @@ ExchangeOutcome HttpExchange::finish(CURLcode code) {
   if (code == CURLE_OUT_OF_MEMORY && !headerComplete_) return headerTooLargeError(largestHeader);
   if (code != CURLE_OK) return transportError(code, errorText_);
   long status = 0;
-  curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+  curlLibrary()->easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
   return HttpResponse{status, std::move(body_)};
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "api/curl_library.h"
 #include "api/http_transfer.h"
 #include "api/result.h"
 
@@ -66,10 +67,10 @@ class HttpExchange {
   enum class Stop { none, redirect, badLocation, successBodyNotRead, bodyTooLarge, headerTooLarge };
 
   struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { curlLibrary()->easy_cleanup(easy); }
   };
   struct HeaderListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { curlLibrary()->slist_free_all(list); }
   };
 
   CURLcode configure(const HttpTransfer& request);

@@ -1,6 +1,5 @@
 #include "api/network_thread.h"
 
-#include <curl/curl.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "api/curl_library.h"
 #include "api/http_exchange.h"
 #include "api/transport_errors.h"
 #include "api/url_reference.h"
@@ -27,10 +27,14 @@ constexpr int maximumRedirects = 16;
 // How long the loop sleeps with nothing to do; new work and cancellation wake it at once.
 constexpr std::chrono::milliseconds idleSleep = std::chrono::minutes(10);
 
-// curl_global_init must not run on two threads at once; the function-local static runs it
+// libcurl is opened, and curl_global_init run, by the first network thread made: the global
+// initialisation must not run on two threads at once, and the function-local static runs it
 // exactly once, on whichever thread gets here first.
 CURLcode curlReady() {
-  static const CURLcode initialized = curl_global_init(CURL_GLOBAL_DEFAULT);
+  static const CURLcode initialized = [] {
+    const CurlLibrary* curl = curlLibrary();
+    return curl != nullptr ? curl->global_init(CURL_GLOBAL_DEFAULT) : CURLE_FAILED_INIT;
+  }();
   return initialized;
 }
 
@@ -61,7 +65,7 @@ struct NetworkThread::Mailbox {
   // curl_multi_wakeup is the one call libcurl allows on a multi handle from another thread.
   void wake() {
     std::lock_guard lock(mutex);
-    if (multi != nullptr) curl_multi_wakeup(multi);
+    if (multi != nullptr) curlLibrary()->multi_wakeup(multi);
   }
 };
 
@@ -116,7 +120,8 @@ void NetworkThread::Loop::run() {
     for (Submission& submission : arrivals) admit(std::move(submission));
 
     int running = 0;
-    if (const CURLMcode performed = curl_multi_perform(multi_, &running); performed != CURLM_OK) {
+    if (const CURLMcode performed = curlLibrary()->multi_perform(multi_, &running);
+        performed != CURLM_OK) {
       finishAll(transferLoopError(performed));
       continue;
     }
@@ -127,7 +132,7 @@ void NetworkThread::Loop::run() {
 
     const std::chrono::milliseconds sleep = sleepFrom(now);
     if (const CURLMcode polled =
-            curl_multi_poll(multi_, nullptr, 0, static_cast<int>(sleep.count()), nullptr);
+            curlLibrary()->multi_poll(multi_, nullptr, 0, static_cast<int>(sleep.count()), nullptr);
         polled != CURLM_OK) {
       finishAll(transferLoopError(polled));
     }
@@ -167,8 +172,8 @@ bool NetworkThread::Loop::beginExchange(Flights::iterator flight) {
     return false;
   }
   CURL* const easy = (*exchange)->handle();
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, &*flight);
-  if (const CURLMcode added = curl_multi_add_handle(multi_, easy); added != CURLM_OK) {
+  curlLibrary()->easy_setopt(easy, CURLOPT_PRIVATE, &*flight);
+  if (const CURLMcode added = curlLibrary()->multi_add_handle(multi_, easy); added != CURLM_OK) {
     finish(flight, transferLoopError(added));
     return false;
   }
@@ -179,20 +184,20 @@ bool NetworkThread::Loop::beginExchange(Flights::iterator flight) {
 bool NetworkThread::Loop::collectFinished() {
   bool startedMore = false;
   int queued = 0;
-  while (const CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+  while (const CURLMsg* message = curlLibrary()->multi_info_read(multi_, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     // The message belongs to the handle and goes with it: read it all first.
     CURL* const easy = message->easy_handle;
     const CURLcode code = message->data.result;
     char* owner = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &owner);
+    curlLibrary()->easy_getinfo(easy, CURLINFO_PRIVATE, &owner);
     const auto flight = std::find_if(flights_.begin(), flights_.end(), [owner](const Flight& f) {
       return reinterpret_cast<const char*>(&f) == owner;
     });
     if (flight == flights_.end()) continue;
 
     ExchangeOutcome outcome = flight->exchange->finish(code);
-    curl_multi_remove_handle(multi_, easy);
+    curlLibrary()->multi_remove_handle(multi_, easy);
     flight->exchange.reset();
     if (auto* redirect = std::get_if<Redirect>(&outcome)) {
       startedMore = follow(flight, std::move(*redirect)) || startedMore;
@@ -259,7 +264,7 @@ std::chrono::milliseconds NetworkThread::Loop::sleepFrom(Clock::time_point now) 
 }
 
 void NetworkThread::Loop::finish(Flights::iterator flight, Result<HttpResponse> outcome) {
-  if (flight->exchange) curl_multi_remove_handle(multi_, flight->exchange->handle());
+  if (flight->exchange) curlLibrary()->multi_remove_handle(multi_, flight->exchange->handle());
   NetworkThread::Completion completion = std::move(flight->completion);
   flights_.erase(flight);
   complete(completion, std::move(outcome));
@@ -271,10 +276,10 @@ void NetworkThread::Loop::finishAll(const ApiError& error) {
 
 NetworkThread::NetworkThread() : mailbox_(std::make_shared<Mailbox>()) {
   if (curlReady() != CURLE_OK) return;
-  mailbox_->multi = curl_multi_init();
+  mailbox_->multi = curlLibrary()->multi_init();
   if (mailbox_->multi == nullptr) return;
   // Every exchange on a connection of its own (see HttpExchange), HTTP/2 ones included.
-  curl_multi_setopt(mailbox_->multi, CURLMOPT_PIPELINING, CURLPIPE_NOTHING);
+  curlLibrary()->multi_setopt(mailbox_->multi, CURLMOPT_PIPELINING, CURLPIPE_NOTHING);
   loop_ = std::make_unique<Loop>(*mailbox_);
   thread_ = std::thread([loop = loop_.get()] { loop->run(); });
   pthread_setname_np(thread_.native_handle(), "orvix-network");
@@ -292,7 +297,7 @@ NetworkThread::~NetworkThread() {
     std::lock_guard lock(mailbox_->mutex);
     std::swap(multi, mailbox_->multi);
   }
-  if (multi != nullptr) curl_multi_cleanup(multi);
+  if (multi != nullptr) curlLibrary()->multi_cleanup(multi);
 }
 
 NetworkThread& NetworkThread::shared() {
@@ -330,7 +335,7 @@ void NetworkThread::submit(Submission submission) {
   // Woken outside the lock: the loop, once awake, takes the same lock first, and would otherwise
   // find it still held and have to be woken a second time. The multi handle lives as long as this
   // object, which the caller keeps alive for the length of this call.
-  curl_multi_wakeup(multi);
+  curlLibrary()->multi_wakeup(multi);
 }
 
 Result<HttpResponse> NetworkThread::perform(HttpTransfer transfer,

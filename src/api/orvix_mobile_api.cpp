@@ -56,10 +56,15 @@ OrvixMobileAPI::OrvixMobileAPI(ApiConfiguration configuration)
       environment_(normalizedEnvironment(configuration.environment)),
       requestTimeout_(configuration.requestTimeout),
       eventDeadline_(configuration.eventDeadline),
-      maximumUnsentEvents_(configuration.maximumUnsentEvents),
-      origin_(originOf(baseURL_)),
-      configurationProblem_(baseURLProblem(baseURL_)),
-      trackURL_(resolveReference(baseURL_, trackPath)) {}
+      maximumUnsentEvents_(configuration.maximumUnsentEvents) {}
+
+const OrvixMobileAPI::BaseAddress& OrvixMobileAPI::baseAddress() const {
+  std::call_once(baseAddressOnce_, [this] {
+    baseAddress_.emplace(BaseAddress{originOf(baseURL_), baseURLProblem(baseURL_),
+                                     resolveReference(baseURL_, trackPath)});
+  });
+  return *baseAddress_;
+}
 
 const OrvixMobileAPI& OrvixMobileAPI::shared() {
   // Never destroyed: background work still running at exit may be using it.
@@ -104,15 +109,9 @@ Result<HttpTransfer> OrvixMobileAPI::trackRequest(MobileTrackRequest event) cons
 
 Result<MobileActivityResponse> OrvixMobileAPI::activity(
     const std::string& walletAddress, const platform::CancellationToken& cancellation) const {
-  // Sending an address that could not be escaped could add or change query parameters, so such
-  // an address is refused rather than sent as it is.
-  const std::optional<std::string> escaped = percentEncodedQueryValue(walletAddress);
-  if (!escaped) {
-    return ApiError{errorDomain::orvixMobileAPI, 1,
-                    "The wallet address could not be escaped for the request."};
-  }
   Result<HttpTransfer> transfer =
-      request("/api/mobile/activity?walletAddress=" + *escaped, "GET", std::nullopt);
+      request("/api/mobile/activity?walletAddress=" + percentEncodedQueryValue(walletAddress),
+              "GET", std::nullopt);
   if (!transfer) return transfer.error();
   transfer->successBodyLimit = largestActivityBody;
   const Result<std::string> body =
@@ -123,8 +122,9 @@ Result<MobileActivityResponse> OrvixMobileAPI::activity(
 
 Result<HttpTransfer> OrvixMobileAPI::request(const std::string& path, const std::string& method,
                                              std::optional<std::string> body) const {
-  if (configurationProblem_) return *configurationProblem_;
-  Result<std::string> url = path == trackPath ? trackURL_ : resolveReference(baseURL_, path);
+  const BaseAddress& base = baseAddress();
+  if (base.problem) return *base.problem;
+  Result<std::string> url = path == trackPath ? base.trackURL : resolveReference(baseURL_, path);
   if (!url) return url.error();
 
   HttpTransfer transfer;
@@ -135,7 +135,7 @@ Result<HttpTransfer> OrvixMobileAPI::request(const std::string& path, const std:
   // http, and a redirect from an https base may not leave https.
   transfer.allowPlainHttpRedirects = !transfer.url.starts_with("https:");
   transfer.failureBodyLimit = largestErrorText;
-  transfer.headers = {"Accept: application/json", "Origin: " + origin_};
+  transfer.headers = {"Accept: application/json", "Origin: " + base.origin};
   if (body) {
     std::string key;
     try {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -62,8 +63,7 @@ class OrvixMobileAPI {
 
   // Loads the wallet's events and ramp orders from "/api/mobile/activity". The address is
   // percent-encoded with everything outside the unreserved set escaped, so no address can add or
-  // change query parameters; an address that cannot be escaped (over 8 MB) fails without being
-  // sent. The response's `ok` and `error` are left to the caller.
+  // change query parameters. The response's `ok` and `error` are left to the caller.
   Result<MobileActivityResponse> activity(
       const std::string& walletAddress, const platform::CancellationToken& cancellation = {}) const;
 
@@ -88,9 +88,17 @@ class OrvixMobileAPI {
   std::chrono::milliseconds requestTimeout_;
   std::chrono::milliseconds eventDeadline_;
   std::size_t maximumUnsentEvents_;
-  std::string origin_;                            // the "Origin" header's value
-  std::optional<ApiError> configurationProblem_;  // set when the base URL cannot be used
-  Result<std::string> trackURL_;                  // "/api/mobile/track" resolved once
+
+  // What the base URL gives every request. Worked out at the first request rather than when the
+  // client is made: parsing a URL opens libcurl, which a session without requests never needs.
+  struct BaseAddress {
+    std::string origin;               // the "Origin" header's value
+    std::optional<ApiError> problem;  // set when the base URL cannot be used
+    Result<std::string> trackURL;     // "/api/mobile/track" resolved
+  };
+  const BaseAddress& baseAddress() const;
+  mutable std::once_flag baseAddressOnce_;
+  mutable std::optional<BaseAddress> baseAddress_;
 };
 
 }  // namespace orvix

@@ -1,21 +1,30 @@
 #include "api/query_encoding.h"
 
-#include <curl/curl.h>
-
-#include <climits>
-#include <memory>
-
 namespace orvix {
+namespace {
 
-std::optional<std::string> percentEncodedQueryValue(const std::string& value) {
-  // curl_easy_escape would read strlen() of its input for a length of 0.
-  if (value.empty()) return value;
-  if (value.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
-  // The handle argument has been ignored since libcurl 7.82.
-  char* escaped = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
-  if (escaped == nullptr) return std::nullopt;
-  const std::unique_ptr<char, decltype(&curl_free)> owned(escaped, &curl_free);
-  return std::string(escaped);
+bool unreserved(unsigned char byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+         (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+}
+
+}  // namespace
+
+std::string percentEncodedQueryValue(const std::string& value) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string escaped;
+  escaped.reserve(value.size());
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (unreserved(byte)) {
+      escaped += c;
+    } else {
+      escaped += '%';
+      escaped += hex[byte >> 4];
+      escaped += hex[byte & 0x0f];
+    }
+  }
+  return escaped;
 }
 
 }  // namespace orvix

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "api/curl_library.h"
+
 namespace orvix {
 namespace {
 
@@ -18,16 +20,21 @@ std::string sizeText(std::size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
+// libcurl's words for `code`, or why there is no libcurl to ask.
+std::string describe(CURLcode code) {
+  if (const CurlLibrary* curl = curlLibrary()) return curl->easy_strerror(code);
+  return "libcurl could not be loaded (" + curlLibraryProblem() + ")";
+}
+
 ApiError curlError(CURLcode code, const std::string& detail) {
-  return ApiError{errorDomain::transport, static_cast<int>(code),
-                  std::string(curl_easy_strerror(code)) + ": " + detail};
+  return ApiError{errorDomain::transport, static_cast<int>(code), describe(code) + ": " + detail};
 }
 
 }  // namespace
 
 ApiError transportError(int code, const char* detail) {
   const auto curlCode = static_cast<CURLcode>(code);
-  std::string description = curl_easy_strerror(curlCode);
+  std::string description = describe(curlCode);
   std::string extra(detail);
   while (!extra.empty() && (extra.back() == '\n' || extra.back() == '\r')) extra.pop_back();
   if (!extra.empty() && extra != description) description += ": " + extra;
@@ -35,8 +42,9 @@ ApiError transportError(int code, const char* detail) {
 }
 
 ApiError transferLoopError(int code) {
+  // Only a multi handle's calls fail this way, so libcurl is loaded.
   return ApiError{errorDomain::transferLoop, code,
-                  curl_multi_strerror(static_cast<CURLMcode>(code))};
+                  curlLibrary()->multi_strerror(static_cast<CURLMcode>(code))};
 }
 
 ApiError cancelledError() {

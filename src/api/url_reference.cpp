@@ -1,28 +1,32 @@
 #include "api/url_reference.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 #include <netinet/in.h>
 #include <strings.h>
 
 #include <algorithm>
 #include <memory>
 
+#include "api/curl_library.h"
+
 namespace orvix {
 namespace {
 
+// A handle exists only once libcurl has been opened.
 struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { curlLibrary()->url_cleanup(url); }
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
 
 struct CurlStringDeleter {
-  void operator()(char* text) const { curl_free(text); }
+  void operator()(char* text) const { curlLibrary()->free(text); }
 };
 
 std::optional<std::string> urlPart(CURLU* url, CURLUPart part) {
   char* raw = nullptr;
-  if (curl_url_get(url, part, &raw, 0) != CURLUE_OK || raw == nullptr) return std::nullopt;
+  if (curlLibrary()->url_get(url, part, &raw, 0) != CURLUE_OK || raw == nullptr) {
+    return std::nullopt;
+  }
   const std::unique_ptr<char, CurlStringDeleter> owned(raw);
   return std::string(raw);
 }
@@ -49,13 +53,18 @@ bool isLoopbackHost(std::string_view host) {
 }
 
 std::optional<ApiError> baseURLProblem(const std::string& baseURL) {
-  const UrlHandle url(curl_url());
+  const CurlLibrary* curl = curlLibrary();
+  if (curl == nullptr) {
+    return configurationError("ORVIX_API_BASE_URL could not be checked: " + curlLibraryProblem() +
+                              ".");
+  }
+  const UrlHandle url(curl->url());
   if (!url) return configurationError("ORVIX_API_BASE_URL could not be checked: out of memory.");
   // No flags: no scheme guessing, so "example.com" is not silently taken as "http://example.com".
-  if (const CURLUcode code = curl_url_set(url.get(), CURLUPART_URL, baseURL.c_str(), 0);
+  if (const CURLUcode code = curl->url_set(url.get(), CURLUPART_URL, baseURL.c_str(), 0);
       code != CURLUE_OK) {
     return configurationError("ORVIX_API_BASE_URL \"" + baseURL +
-                              "\" is not an absolute URL: " + curl_url_strerror(code) + ".");
+                              "\" is not an absolute URL: " + curl->url_strerror(code) + ".");
   }
   const std::string scheme = urlPart(url.get(), CURLUPART_SCHEME).value_or("");
   if (scheme != "http" && scheme != "https") {
@@ -76,20 +85,26 @@ std::optional<ApiError> baseURLProblem(const std::string& baseURL) {
 
 std::optional<std::string> resolveLocation(const std::string& current,
                                            const std::string& location) {
-  const UrlHandle url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, current.c_str(), 0) != CURLUE_OK) {
+  const CurlLibrary* curl = curlLibrary();
+  if (curl == nullptr) return std::nullopt;
+  const UrlHandle url(curl->url());
+  if (!url || curl->url_set(url.get(), CURLUPART_URL, current.c_str(), 0) != CURLUE_OK) {
     return std::nullopt;
   }
-  if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(),
-                   CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK) {
+  if (curl->url_set(url.get(), CURLUPART_URL, location.c_str(),
+                    CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK) {
     return std::nullopt;
   }
   return urlPart(url.get(), CURLUPART_URL);
 }
 
 bool isAllowedRedirectTarget(const std::string& target, bool allowPlainHttp) {
-  const UrlHandle url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, target.c_str(), 0) != CURLUE_OK) return false;
+  const CurlLibrary* curl = curlLibrary();
+  if (curl == nullptr) return false;
+  const UrlHandle url(curl->url());
+  if (!url || curl->url_set(url.get(), CURLUPART_URL, target.c_str(), 0) != CURLUE_OK) {
+    return false;
+  }
   const std::string scheme = urlPart(url.get(), CURLUPART_SCHEME).value_or("");
   const std::string host = urlPart(url.get(), CURLUPART_HOST).value_or("");
   if (host.empty()) return false;
@@ -98,12 +113,17 @@ bool isAllowedRedirectTarget(const std::string& target, bool allowPlainHttp) {
 }
 
 std::string withoutUserInformation(const std::string& url) {
-  const UrlHandle parsed(curl_url());
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return url;
-  const bool hasUserInformation = urlPart(parsed.get(), CURLUPART_USER) ||
-                                  urlPart(parsed.get(), CURLUPART_PASSWORD) ||
-                                  urlPart(parsed.get(), CURLUPART_OPTIONS);
-  if (!hasUserInformation) return url;
+  // Without libcurl nothing is sent anywhere; whatever looks like user information is dropped.
+  if (const CurlLibrary* curl = curlLibrary()) {
+    const UrlHandle parsed(curl->url());
+    if (!parsed || curl->url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+      return url;
+    }
+    const bool hasUserInformation = urlPart(parsed.get(), CURLUPART_USER) ||
+                                    urlPart(parsed.get(), CURLUPART_PASSWORD) ||
+                                    urlPart(parsed.get(), CURLUPART_OPTIONS);
+    if (!hasUserInformation) return url;
+  }
   // libcurl found user information, so the text is "scheme:", one to three slashes (libcurl takes
   // "https:/host" and "https:///host" as "https://host"), then "userinfo@host...". The authority
   // ends at the first "/", "?" or "#", and its user information at the last "@" within it.
@@ -118,18 +138,23 @@ std::string withoutUserInformation(const std::string& url) {
 }
 
 Result<std::string> resolveReference(const std::string& baseURL, const std::string& reference) {
-  const UrlHandle url(curl_url());
+  const CurlLibrary* curl = curlLibrary();
+  if (curl == nullptr) {
+    return configurationError("The request address could not be built: " + curlLibraryProblem() +
+                              ".");
+  }
+  const UrlHandle url(curl->url());
   if (!url) return configurationError("The request address could not be built: out of memory.");
-  CURLUcode code = curl_url_set(url.get(), CURLUPART_URL, baseURL.c_str(), 0);
+  CURLUcode code = curl->url_set(url.get(), CURLUPART_URL, baseURL.c_str(), 0);
   // With a URL already set, setting another one resolves it as a reference against the first.
-  if (code == CURLUE_OK) code = curl_url_set(url.get(), CURLUPART_URL, reference.c_str(), 0);
+  if (code == CURLUE_OK) code = curl->url_set(url.get(), CURLUPART_URL, reference.c_str(), 0);
   std::optional<std::string> absolute;
   if (code == CURLUE_OK) absolute = urlPart(url.get(), CURLUPART_URL);
   if (!absolute) {
     return configurationError(
         "The request path could not be resolved against "
         "ORVIX_API_BASE_URL: " +
-        std::string(curl_url_strerror(code)) + ".");
+        std::string(curl->url_strerror(code)) + ".");
   }
   return *absolute;
 }
