@@ -16,7 +16,7 @@ using std::chrono::milliseconds;
 using testing::Pixel;
 using testing::RenderCanvas;
 
-const Color sheetColour = Color::rgb(0, 0, 1);
+const Color fadingSheetColour = Color::rgb(0, 0, 1);
 
 // A page with a red band along its bottom that presents a half-height blue sheet, an alert and
 // the share panel.
@@ -34,7 +34,7 @@ struct Presenter {
                [] {
                  return VStack({Text("Sheet body"), Spacer()})
                      .frame(FrameLimits{.maxWidth = infinity, .maxHeight = infinity})
-                     .background(Rectangle().fill(Paint(sheetColour)))
+                     .background(Rectangle().fill(Paint(fadingSheetColour)))
                      .presentationDetents({SheetDetent::medium});
                })
         .alert(alert, [this] { raised.set(false); });
