@@ -60,7 +60,10 @@ struct NetworkThread::Mailbox {
   std::mutex mutex;
   std::vector<Submission> arrivals;
   bool stopping = false;
-  CURLM* multi = nullptr;  // null once the multi handle is gone
+  // Null while the thread is still starting (arrivals wait for it), if libcurl could not be set
+  // up (`failure` says why), and once the multi handle is gone.
+  CURLM* multi = nullptr;
+  std::optional<CURLcode> failure;
 
   // curl_multi_wakeup is the one call libcurl allows on a multi handle from another thread.
   void wake() {
@@ -78,6 +81,7 @@ class NetworkThread::Loop {
   void run();
 
  private:
+  bool start();
   struct Flight {
     HttpTransfer request;                                     // as the current exchange sends it
     std::optional<platform::CancellationToken> cancellation;  // none: never cancelled
@@ -102,8 +106,35 @@ class NetworkThread::Loop {
   Flights flights_;
 };
 
+// Opens libcurl and makes the multi handle, here rather than on the thread that made the
+// NetworkThread: opening libcurl maps and relocates a score of libraries and sets up TLS, and the
+// first request may well come from the interface thread. Work that arrived meanwhile waits in the
+// mailbox; if libcurl cannot be set up it fails, as does all work after it.
+bool NetworkThread::Loop::start() {
+  const CURLcode ready = curlReady();
+  CURLM* multi = ready == CURLE_OK ? curlLibrary()->multi_init() : nullptr;
+  // Every exchange on a connection of its own (see HttpExchange), HTTP/2 ones included.
+  if (multi != nullptr) curlLibrary()->multi_setopt(multi, CURLMOPT_PIPELINING, CURLPIPE_NOTHING);
+  std::vector<Submission> waiting;
+  const CURLcode failure = ready != CURLE_OK ? ready : CURLE_FAILED_INIT;
+  {
+    std::lock_guard lock(mailbox_.mutex);
+    if (multi != nullptr) {
+      mailbox_.multi = multi;
+      multi_ = multi;
+      return true;
+    }
+    mailbox_.failure = failure;
+    waiting.swap(mailbox_.arrivals);
+  }
+  for (Submission& submission : waiting) {
+    complete(submission.completion, transportError(failure, ""));
+  }
+  return false;
+}
+
 void NetworkThread::Loop::run() {
-  multi_ = mailbox_.multi;
+  if (!start()) return;
   for (;;) {
     std::vector<Submission> arrivals;
     bool stopping = false;
@@ -275,11 +306,6 @@ void NetworkThread::Loop::finishAll(const ApiError& error) {
 }
 
 NetworkThread::NetworkThread() : mailbox_(std::make_shared<Mailbox>()) {
-  if (curlReady() != CURLE_OK) return;
-  mailbox_->multi = curlLibrary()->multi_init();
-  if (mailbox_->multi == nullptr) return;
-  // Every exchange on a connection of its own (see HttpExchange), HTTP/2 ones included.
-  curlLibrary()->multi_setopt(mailbox_->multi, CURLMOPT_PIPELINING, CURLPIPE_NOTHING);
   loop_ = std::make_unique<Loop>(*mailbox_);
   thread_ = std::thread([loop = loop_.get()] { loop->run(); });
   pthread_setname_np(thread_.native_handle(), "orvix-network");
@@ -322,11 +348,10 @@ void NetworkThread::submit(Submission submission) {
   CURLM* multi = nullptr;
   {
     std::unique_lock lock(mailbox_->mutex);
-    if (mailbox_->multi == nullptr || mailbox_->stopping) {
+    if (mailbox_->failure || mailbox_->stopping) {
+      const CURLcode failure = mailbox_->failure.value_or(CURLE_FAILED_INIT);
       lock.unlock();
-      const CURLcode ready = curlReady();
-      complete(submission.completion, ready != CURLE_OK ? transportError(ready, "")
-                                                        : transportError(CURLE_FAILED_INIT, ""));
+      complete(submission.completion, transportError(failure, ""));
       return;
     }
     mailbox_->arrivals.push_back(std::move(submission));
@@ -334,8 +359,9 @@ void NetworkThread::submit(Submission submission) {
   }
   // Woken outside the lock: the loop, once awake, takes the same lock first, and would otherwise
   // find it still held and have to be woken a second time. The multi handle lives as long as this
-  // object, which the caller keeps alive for the length of this call.
-  curlLibrary()->multi_wakeup(multi);
+  // object, which the caller keeps alive for the length of this call. A thread still starting has
+  // none yet, and takes its arrivals before it first sleeps.
+  if (multi != nullptr) curlLibrary()->multi_wakeup(multi);
 }
 
 Result<HttpResponse> NetworkThread::perform(HttpTransfer transfer,
