@@ -55,15 +55,7 @@ void paintGradientFill(cairo_t* cr, Rect rect, const ShapeOutline& shape,
                          width * height * 4 <= gradientByteBudget / 2;
   if (!cacheable) return fillDirectly(cr, rect, shape, gradient);
 
-  double x = rect.x();
-  double y = rect.y();
-  cairo_user_to_device(cr, &x, &y);
-  double left = 0;
-  double top = 0;
-  int phaseX = 0;
-  int phaseY = 0;
-  splitPixel(x, left, phaseX);
-  splitPixel(y, top, phaseY);
+  const auto [left, top, phaseX, phaseY] = devicePlace(cr, rect.x(), rect.y());
 
   const GradientFillKey key{sixtyFourths(rect.width()),
                             sixtyFourths(rect.height()),

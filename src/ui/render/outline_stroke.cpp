@@ -135,15 +135,7 @@ void strokeOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, double lin
   }
 
   // 1. The outline's place in device pixels: a whole pixel and an eighth within it.
-  double x = rect.x();
-  double y = rect.y();
-  cairo_user_to_device(cr, &x, &y);
-  double wholeX = 0;
-  double wholeY = 0;
-  int phaseX = 0;
-  int phaseY = 0;
-  splitPixel(x, wholeX, phaseX);
-  splitPixel(y, wholeY, phaseY);
+  const auto [wholeX, wholeY, phaseX, phaseY] = devicePlace(cr, rect.x(), rect.y());
   const Patches p = patchesFor(rect, shape, lineWidth, deviceScale, phaseX, phaseY);
   if (!(p.right - p.left >= shortestRun) || !(p.bottom - p.top >= shortestRun)) {
     return strokeDirectly(cr, rect, shape, lineWidth);

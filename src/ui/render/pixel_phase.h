@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cairo.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -22,6 +24,23 @@ inline void splitPixel(double device, double& whole, int& phase) {
     whole += 1;
     phase = 0;
   }
+}
+
+// Where a point in user space falls on the device: the whole pixel at or before it, and the
+// phase within that pixel, on each axis.
+struct DevicePlace {
+  double wholeX = 0;
+  double wholeY = 0;
+  int phaseX = 0;  // eighths of a pixel
+  int phaseY = 0;  // eighths of a pixel
+};
+
+inline DevicePlace devicePlace(cairo_t* cr, double x, double y) {
+  cairo_user_to_device(cr, &x, &y);
+  DevicePlace place;
+  splitPixel(x, place.wholeX, place.phaseX);
+  splitPixel(y, place.wholeY, place.phaseY);
+  return place;
 }
 
 }  // namespace ui
