@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "api/content_decoding.h"
 #include "api/transport_errors.h"
 #include "api/url_reference.h"
 
@@ -75,6 +76,7 @@ CURLcode HttpExchange::configure(const HttpTransfer& request) {
     // An empty Expect header keeps libcurl from waiting for "100 Continue" on large bodies.
     lines.emplace_back("Expect:");
   }
+  lines.push_back("Accept-Encoding: " + std::string(acceptedContentCodings));
   for (const std::string& line : lines) {
     curl_slist* longer = curlLibrary()->slist_append(headers_.get(), line.c_str());
     if (longer == nullptr) return CURLE_OUT_OF_MEMORY;
@@ -89,7 +91,9 @@ CURLcode HttpExchange::configure(const HttpTransfer& request) {
   options.set(CURLOPT_PROTOCOLS_STR, "http,https");
   // Redirects come back to the network thread, which checks each target before connecting.
   options.set(CURLOPT_FOLLOWLOCATION, 0L);
-  options.set(CURLOPT_ACCEPT_ENCODING, "");  // every encoding this libcurl can decode
+  // Bodies come as they are sent: decoding one is the asking thread's work (see decodeContent),
+  // not the network thread's, which every other transfer shares.
+  options.set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
   options.set(CURLOPT_SSL_VERIFYPEER, 1L);
   options.set(CURLOPT_SSL_VERIFYHOST, 2L);
   options.set(CURLOPT_NOSIGNAL, 1L);
@@ -134,6 +138,7 @@ bool HttpExchange::onHeaderLine(std::string_view line) {
   if (line.starts_with("HTTP/")) {
     headerBytes_ = 0;
     headerComplete_ = false;
+    contentEncoding_.clear();
     contentEncoded_ = false;
     location_.reset();
     body_.clear();
@@ -149,9 +154,10 @@ bool HttpExchange::onHeaderLine(std::string_view line) {
       location && !location->empty() && !location_) {
     location_ = std::string(*location);
   }
-  if (const auto encoding = fieldValue(line, "Content-Encoding");
-      encoding && !encoding->empty() && !equalsIgnoringCase(*encoding, "identity")) {
-    contentEncoded_ = true;
+  if (const auto encoding = fieldValue(line, "Content-Encoding"); encoding && !encoding->empty()) {
+    if (!contentEncoding_.empty()) contentEncoding_ += ", ";
+    contentEncoding_ += *encoding;
+    if (!equalsIgnoringCase(*encoding, "identity")) contentEncoded_ = true;
   }
   return true;
 }
@@ -181,21 +187,21 @@ bool HttpExchange::onHeaderEnd() {
     return false;
   }
   bodyLimit_ = success ? successBodyLimit_ : failureBodyLimit_;
+  keptLimit_ = contentEncoded_ ? codedBodyLimit(bodyLimit_) : bodyLimit_;
   curl_off_t announced = -1;
   curlLibrary()->easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-  // A body sent as it is (no content coding) that announces more than its bound cannot fit; one
-  // that is encoded is measured as it is decoded.
-  if (!contentEncoded_ && announced > 0 && static_cast<std::size_t>(announced) > bodyLimit_) {
+  // A body that announces more than can be kept cannot fit.
+  if (announced > 0 && static_cast<std::size_t>(announced) > keptLimit_) {
     stop_ = Stop::bodyTooLarge;
     return false;
   }
-  if (announced > 0) body_.reserve(std::min(static_cast<std::size_t>(announced), bodyLimit_));
+  if (announced > 0) body_.reserve(static_cast<std::size_t>(announced));
   return true;
 }
 
 bool HttpExchange::onBody(std::string_view data) {
   touch();
-  if (data.size() > bodyLimit_ - body_.size()) {
+  if (data.size() > keptLimit_ - body_.size()) {
     stop_ = Stop::bodyTooLarge;
     return false;
   }
@@ -219,7 +225,7 @@ ExchangeOutcome HttpExchange::finish(CURLcode code) {
     case Stop::badLocation:
       return badLocationError();
     case Stop::successBodyNotRead:
-      return HttpResponse{status_, {}};
+      return HttpResponse{status_, {}, {}, 0};
     case Stop::bodyTooLarge:
       return bodyTooLargeError(bodyLimit_);
     case Stop::headerTooLarge:
@@ -233,7 +239,7 @@ ExchangeOutcome HttpExchange::finish(CURLcode code) {
   if (code != CURLE_OK) return transportError(code, errorText_);
   long status = 0;
   curlLibrary()->easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
-  return HttpResponse{status, std::move(body_)};
+  return HttpResponse{status, std::move(body_), std::move(contentEncoding_), bodyLimit_};
 }
 
 // libcurl's callbacks are C: nothing may be thrown through them. Running out of memory while

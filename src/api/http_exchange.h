@@ -29,8 +29,9 @@ using ExchangeOutcome = std::variant<HttpResponse, Redirect, ApiError>;
 // drives. It holds everything libcurl's callbacks touch, so it stays where it was made (neither
 // copied nor moved) and must be taken out of the multi handle before it is destroyed.
 //
-// What it keeps: of a final response, the body up to the transfer's bound for that status
-// (nothing at all when a success body is not to be read); of a redirect, only its "Location"
+// What it keeps: of a final response, the body as it comes, up to the transfer's bound for that
+// status (nothing at all when a success body is not to be read), with its content codings left
+// for the thread that asked to undo; of a redirect, only its "Location"
 // (the exchange ends as soon as the redirect's header is in, its body unread); of a response
 // header, nothing beyond 100 KB, the most it accepts. Redirects are not followed here: libcurl
 // is told not to, so that the network thread can check where each one leads before it connects.
@@ -103,9 +104,11 @@ class HttpExchange {
   long status_ = 0;
   std::size_t headerBytes_ = 0;
   bool headerComplete_ = false;
+  std::string contentEncoding_;  // every "Content-Encoding" field's value, joined by commas
   bool contentEncoded_ = false;
   std::optional<std::string> location_;
-  std::size_t bodyLimit_ = 0;
+  std::size_t bodyLimit_ = 0;  // of the decoded body
+  std::size_t keptLimit_ = 0;  // of the body as it comes, coded or not
   std::string body_;
 
   Stop stop_ = Stop::none;

@@ -33,7 +33,9 @@ struct HttpTransfer {
 
   // The most of a final response's body that is kept, after content decoding: for a status of
   // 200-299, and for any other. A body that would pass its bound fails the transfer as soon as it
-  // does (a "CURLE" 63 error), and one announced longer fails before it is read.
+  // does (a "CURLE" 63 error), and one announced longer fails before it is read. A content-coded
+  // body is kept as it comes, up to codedBodyLimit() of its bound, and decoded later (see
+  // decodeContent) within the bound itself.
   std::size_t successBodyLimit = std::size_t{32} << 20;
   std::size_t failureBodyLimit = std::size_t{64} << 10;
   // When false, a response of 200-299 ends the transfer as soon as its headers are in: its body
@@ -42,8 +44,14 @@ struct HttpTransfer {
 };
 
 struct HttpResponse {
-  long status = 0;   // of the last response, after redirects
-  std::string body;  // decoded; empty when the body was not read
+  long status = 0;  // of the last response, after redirects
+  // As it was sent, in the content codings that `contentEncoding` lists ("gzip", say; empty for
+  // none); empty when the body was not read.
+  std::string body;
+  std::string contentEncoding;
+  // The most of the body that may be kept once it is decoded: the transfer's bound for this
+  // response's status.
+  std::size_t bodyLimit = 0;
 };
 
 }  // namespace orvix

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "api/content_decoding.h"
 #include "api/curl_library.h"
 #include "api/http_exchange.h"
 #include "api/transport_errors.h"
@@ -390,8 +391,10 @@ Result<HttpResponse> NetworkThread::perform(HttpTransfer transfer,
   });
   std::unique_lock lock(waiter->mutex);
   waiter->changed.wait(lock, [&] { return waiter->outcome.has_value() || waiter->cancelled; });
-  if (waiter->outcome) return std::move(*waiter->outcome);
-  return cancelledError();
+  if (!waiter->outcome) return cancelledError();
+  Result<HttpResponse> outcome = std::move(*waiter->outcome);
+  lock.unlock();
+  return withContentDecoded(std::move(outcome), cancellation);
 }
 
 }  // namespace orvix

@@ -43,10 +43,11 @@ class NetworkThread {
   static NetworkThread& shared();
 
   // Hands `transfer` to the network thread and returns at once. `completion` runs exactly once
-  // with the outcome: on the network thread, with no lock held, or on this thread before start()
-  // returns when the transfer cannot be started at all. It must be quick: every other transfer
-  // waits while it runs. Cancelling `cancellation` ends the transfer at once with a
-  // "Cancellation" error.
+  // with the outcome, its body still in the content codings it came in (withContentDecoded()
+  // undoes them, on whichever thread should pay for it): on the network thread, with no lock held,
+  // or on this thread before start() returns when the transfer cannot be started at all. It must be
+  // quick: every other transfer waits while it runs. Cancelling `cancellation` ends the transfer at
+  // once with a "Cancellation" error.
   void start(HttpTransfer transfer, platform::CancellationToken cancellation,
              Completion completion);
   // start() for a transfer that `prepare` builds on the network thread; without a cancellation
@@ -54,7 +55,8 @@ class NetworkThread {
   void start(Preparation prepare, Completion completion);
 
   // start() and wait for the outcome, or for `cancellation`: once it is cancelled this returns a
-  // "Cancellation" error at once, whatever the network thread is doing.
+  // "Cancellation" error at once, whatever the network thread is doing. The body is decoded here,
+  // on the calling thread.
   Result<HttpResponse> perform(HttpTransfer transfer,
                                const platform::CancellationToken& cancellation);
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "api/content_decoding.h"
 #include "api/mobile_track_request.h"
 #include "api/network_thread.h"
 #include "api/query_encoding.h"
@@ -92,7 +93,9 @@ void OrvixMobileAPI::trackInBackground(MobileTrackRequest event,
   NetworkThread::shared().start(
       [this, event = std::move(event)]() mutable { return trackRequest(std::move(event)); },
       [done = std::move(done)](Result<HttpResponse> response) {
-        done(nothingFrom(responseBody(std::move(response))));
+        // Only an error text is read, and it is bounded at 64 KB decoded: cheap enough for the
+        // network thread.
+        done(nothingFrom(responseBody(withContentDecoded(std::move(response)))));
       });
 }
 

@@ -66,6 +66,11 @@ ApiError bodyTooLargeError(std::size_t limit) {
                    "the response body is larger than the " + sizeText(limit) + " kept for it");
 }
 
+ApiError statedTooLargeError(std::size_t limit) {
+  return curlError(CURLE_FILESIZE_EXCEEDED, "the response body states that it is larger than the " +
+                                                sizeText(limit) + " kept for it");
+}
+
 ApiError headerTooLargeError(std::size_t limit) {
   return curlError(CURLE_RECV_ERROR,
                    "the response header is too large (over " + sizeText(limit) + ")");

@@ -23,6 +23,8 @@ ApiError idleTimeoutError(std::chrono::milliseconds timeout);
 ApiError deadlineError(std::chrono::milliseconds deadline);
 // A response body, decoded, would be larger than the `limit` bytes kept for it.
 ApiError bodyTooLargeError(std::size_t limit);
+// A gzip body states in its trailer that, decoded, it is larger than the `limit` bytes kept for it.
+ApiError statedTooLargeError(std::size_t limit);
 // A response's header is larger than the `limit` bytes accepted for it.
 ApiError headerTooLargeError(std::size_t limit);
 // A redirect leads to a scheme other than https, or to plain http where that is not allowed.

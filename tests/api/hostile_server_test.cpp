@@ -70,7 +70,10 @@ std::string chunkedWithTrailers(const std::string& body) {
          "\r\n0\r\nX-Checksum: 1234\r\nX-Note: " + std::string(2000, 'n') + "\r\n\r\n";
 }
 
-std::string gzipBomb(size_t expandsTo) {
+// A response whose small gzip body inflates to `expandsTo` bytes. A bomb that states its size in
+// its trailer is refused on sight; one that `lies` (states 1000 bytes) has to be inflated up to the
+// bound, on the thread that asked for it.
+std::string gzipBomb(size_t expandsTo, bool lies = false) {
   const std::string zeros(expandsTo, '\0');
   std::string squeezed;
   httplib::detail::gzip_compressor compressor;
@@ -80,6 +83,7 @@ std::string gzipBomb(size_t expandsTo) {
         return true;
       });
   if (!done) throw std::runtime_error("gzip failed");
+  if (lies) squeezed.replace(squeezed.size() - 4, 4, std::string("\xe8\x03\0\0", 4));
   return response("200 OK", "Content-Type: application/json\r\nContent-Encoding: gzip\r\n",
                   squeezed);
 }
@@ -125,6 +129,7 @@ class HostileServer : public ::testing::Test {
 
 TEST_F(HostileServer, EveryRequestEndsInTimeWithoutHoldingTheInterfaceOrOtherWork) {
   const std::string bomb = gzipBomb(std::size_t{64} << 20);  // twice the activity bound
+  const std::string lyingBomb = gzipBomb(std::size_t{64} << 20, true);
   // Short fields, so that a whole line arrives well within the request time-out: a line is what
   // the client sees of a response header.
   std::string shortFields;
@@ -180,6 +185,13 @@ TEST_F(HostileServer, EveryRequestEndsInTimeWithoutHoldingTheInterfaceOrOtherWor
        false,
        {Expected::Kind::curlError, CURLE_FILESIZE_EXCEEDED, "larger than"},
        requestTimeout},
+      // Inflating 32 MB is work, not waiting: it takes what the machine takes (a few hundred
+      // milliseconds), on the asking thread, while the network thread carries on.
+      {"gzip bomb stating a small size",
+       [&](int) { return script(Misbehaviour::whole, lyingBomb); },
+       false,
+       {Expected::Kind::curlError, CURLE_FILESIZE_EXCEEDED, "larger than"},
+       eventDeadline * 5},
       {"trailers after a chunked body",
        [&](int) { return script(Misbehaviour::whole, chunkedWithTrailers(activityBody)); },
        false,
