@@ -181,8 +181,9 @@ TEST_F(WindowHostTest, DrawsFramesWhileASheetSlidesInThenSleepsAgain) {
   ASSERT_TRUE(pumpUntil([&] { return !host_->runtime().isAnimating(); }));
   const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_GE(took, 400ms) << "the sheet takes about half a second to come up";
-  // Frames come about every 16 ms while it moves; a slow machine may draw fewer.
-  EXPECT_GT(host_->frameCount() - before, 8) << "the sheet moved in steps, not at once";
+  // Frames come about every 16 ms while it moves; a slow machine draws fewer (a sanitizer build
+  // on a software-rendered compositor, 6 to 8), and a sheet that jumped would draw one or two.
+  EXPECT_GT(host_->frameCount() - before, 4) << "the sheet moved in steps, not at once";
   ASSERT_EQ(host_->runtime().layers().back().frame.y(),
             844 - host_->runtime().layers().back().frame.height());
 
@@ -232,12 +233,16 @@ TEST_F(WindowHostTest, AFlickedListFlingsOnThenTheWindowSleeps) {
   down.button.state = SDL_PRESSED;
   down.button.x = 200;
   down.button.y = 700;
+  // The hand moves at its own pace while the host is busy: each event is stamped when it is
+  // queued, 10 ms apart, whether or not the host has drawn in between (a frame of a moving list
+  // can take longer than that in a sanitizer build on a software-rendered compositor).
   push(down);
-  host_->runFor(10ms);
+  host_->runFor(1ms);
   for (int y = 680; y >= 500; y -= 20) {  // about 2000 points per second
+    SDL_Delay(10);
     motion(y);
-    host_->runFor(10ms);
   }
+  SDL_Delay(10);
   SDL_Event up = down;
   up.button.type = SDL_MOUSEBUTTONUP;
   up.button.state = SDL_RELEASED;
