@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "api/transport_errors.h"
@@ -58,9 +57,10 @@ Result<std::vector<Coding>> codingsToUndo(std::string_view value) {
 // bytes (every byte of a well-formed body belongs to a member). When that is more than the limit
 // the body is larger than the limit or damaged, and fails either way; it fails with what it
 // states, so that a damaged stream is not taken for a large one.
-std::optional<std::uint32_t> gzipStatedSize(std::string_view body) {
+// Nothing (0) for a body too short to be a member.
+std::uint32_t gzipStatedSize(std::string_view body) {
   constexpr std::size_t smallestMember = 18;  // header and trailer
-  if (body.size() < smallestMember) return std::nullopt;
+  if (body.size() < smallestMember) return 0;
   const auto byte = [&body](std::size_t fromEnd) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(body[body.size() - fromEnd]));
   };
@@ -102,8 +102,7 @@ class Inflater {
 // more remains: a stream that states more than the limit then fails before the rest is inflated.
 Result<std::string> inflateAll(std::string_view input, Coding coding, std::size_t limit,
                                const platform::CancellationToken& cancellation) {
-  const std::optional<std::uint32_t> stated =
-      coding == Coding::gzip ? gzipStatedSize(input) : std::nullopt;
+  const std::size_t stated = coding == Coding::gzip ? gzipStatedSize(input) : 0;
   // Some servers send "deflate" as bare deflate data, without the zlib wrapper that HTTP names;
   // libcurl and browsers accept both, and so do we.
   const int windowBits = coding == Coding::gzip ? MAX_WBITS + 16
@@ -118,7 +117,7 @@ Result<std::string> inflateAll(std::string_view input, Coding coding, std::size_
 
   // One byte more than the limit, so that a body that would pass it is seen to.
   const std::size_t most = limit + 1;
-  const std::size_t sizeHint = !stated ? input.size() * 4 : *stated <= limit ? *stated : 0;
+  const std::size_t sizeHint = stated == 0 ? input.size() * 4 : stated <= limit ? stated : 0;
   std::string output;
   output.resize(std::min(std::max(sizeHint, smallestBuffer), most));
   std::size_t produced = 0;
@@ -141,7 +140,7 @@ Result<std::string> inflateAll(std::string_view input, Coding coding, std::size_
                                               : "the deflate data is damaged");
     }
     // A stream that ended, or that the first piece read to its last byte, shows its real size.
-    if (first && stated && *stated > limit && status != Z_STREAM_END && stream.avail_in > 0) {
+    if (first && stated > limit && status != Z_STREAM_END && stream.avail_in > 0) {
       return statedTooLargeError(limit);
     }
     if (status == Z_STREAM_END) {
