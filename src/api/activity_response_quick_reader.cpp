@@ -1,6 +1,9 @@
+#include <malloc.h>
 #include <simdjson.h>
+#include <sys/mman.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -17,6 +20,7 @@ using simdjson::dom::object;
 // of each load; a thread keeps them only for documents up to this size, so that one unusually
 // large response does not stay resident for the life of a worker.
 constexpr std::size_t keptCapacity = std::size_t{1} << 20;
+constexpr std::size_t hugePage = std::size_t{2} << 20;
 
 // Rules, the strict reader's: a required value is a string; an optional one a string or null
 // (absent); any other type fails; a key given twice counts with its last value, a wrong type in
@@ -122,18 +126,43 @@ std::optional<MobileActivityResponse> readDocument(element document) {
   return response;
 }
 
+// Asks for the whole huge pages inside a buffer of malloc's. A large block is a mapping of its own,
+// and faulting it in 4 KB at a time costs more than parsing into it.
+void adviseHugePages(const void* block) {
+  if (block == nullptr) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t end = start + malloc_usable_size(const_cast<void*>(block));
+  const std::uintptr_t first = (start + hugePage - 1) & ~(hugePage - 1);
+  const std::uintptr_t last = end & ~(hugePage - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+std::optional<MobileActivityResponse> parse(simdjson::dom::parser& parser, std::string_view json) {
+  element document;
+  // The text is copied into a padded buffer: simdjson reads in blocks past the end of its input.
+  if (parser.parse(json.data(), json.size()).get(document) != simdjson::SUCCESS)
+    return std::nullopt;
+  return readDocument(document);
+}
+
 }  // namespace
 
 std::optional<MobileActivityResponse> readActivityResponseQuickly(std::string_view json) {
-  thread_local simdjson::dom::parser parser;
-  std::optional<MobileActivityResponse> response;
-  element document;
-  // The text is copied into a padded buffer: simdjson reads in blocks past the end of its input.
-  if (parser.parse(json.data(), json.size()).get(document) == simdjson::SUCCESS) {
-    response = readDocument(document);
+  if (json.size() <= keptCapacity) {
+    thread_local simdjson::dom::parser parser;
+    return parse(parser, json);
   }
-  if (parser.capacity() > keptCapacity) parser = simdjson::dom::parser();
-  return response;
+  // A large document gets a parser of its own, whose buffers (about 14 bytes for each byte of
+  // text, most of them never touched) go back as soon as it is read.
+  simdjson::dom::parser parser;
+  if (parser.allocate(json.size()) != simdjson::SUCCESS ||
+      parser.doc.allocate(json.size()) != simdjson::SUCCESS) {
+    return std::nullopt;
+  }
+  adviseHugePages(parser.doc.tape.get());
+  adviseHugePages(parser.doc.string_buf.get());
+  adviseHugePages(parser.implementation->structural_indexes.get());
+  return parse(parser, json);
 }
 
 }  // namespace orvix
