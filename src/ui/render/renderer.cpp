@@ -11,7 +11,7 @@
 #include "ui/render/command_nesting.h"
 #include "ui/render/covered_areas.h"
 #include "ui/render/gradient_fill.h"
-#include "ui/render/outline_stroke.h"
+#include "ui/render/outline_patches.h"
 #include "ui/render/paint_source.h"
 #include "ui/render/shadow_content_hash.h"
 #include "ui/render/shadow_mask.h"
@@ -77,15 +77,9 @@ class CommandPainter {
     if (const auto* gradient = std::get_if<LinearGradient>(&fill.paint)) {
       return paintGradientFill(cr_, fill.rect, fill.shape, *gradient);
     }
-    appendShapePath(cr_, fill.rect, fill.shape);
     const std::vector<Rect> holes = hiddenParts(fill, after, end);
-    for (const Rect& hole : holes)
-      cairo_rectangle(cr_, hole.x(), hole.y(), hole.width(), hole.height());
-    // The holes lie inside the outline and apart from each other: each is left out once.
-    if (!holes.empty()) cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
     setPaintSource(cr_, fill.paint, fill.rect);
-    cairo_fill(cr_);
-    if (!holes.empty()) cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    fillOutline(cr_, fill.rect, fill.shape, scale_, holes);
   }
 
   // Whole device pixels inside `fill`'s outline that later commands surely paint over opaquely,
