@@ -51,10 +51,13 @@ bool hasDirectFramebuffer(SDL_Window* window) {
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Window* window) : window_(window) {
-  if (!hasDirectFramebuffer(window)) renderer_.reset(createRenderer(window));
+  if (hasDirectFramebuffer(window)) return;
+  sharedMemory_ = WaylandShmFrames::forWindow(window);
+  if (!sharedMemory_) renderer_.reset(createRenderer(window));
 }
 
 std::string SdlCanvas::rendererName() const {
+  if (sharedMemory_) return "wayland-shm";
   if (!renderer_) return "framebuffer";
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || info.name == nullptr) return {};
@@ -75,11 +78,12 @@ bool SdlCanvas::ensureTexture(int width, int height) {
 }
 
 bool SdlCanvas::draw(const DisplayList& list) {
+  if (sharedMemory_) return drawIntoSharedMemory(list);
   return renderer_ ? drawThroughRenderer(list) : drawIntoFramebuffer(list);
 }
 
 void SdlCanvas::windowResized() {
-  if (renderer_) return;
+  if (renderer_ || sharedMemory_) return;
   // SDL frees the old framebuffer when it is next asked for one, and may hand out a new one at
   // the same address: let go of the picture over it now.
   frame_.reset();
@@ -125,6 +129,29 @@ bool SdlCanvas::drawIntoFramebuffer(const DisplayList& list) {
   return true;
 }
 
+bool SdlCanvas::drawIntoSharedMemory(const DisplayList& list) {
+  int width = 0;
+  int height = 0;
+  int points = 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  SDL_GetWindowSize(window_, &points, nullptr);
+  if (width <= 0 || height <= 0 || points <= 0) return false;
+  bool holdsLastFrame = false;
+  cairo_surface_t* const target = sharedMemory_->nextFrame(width, height, holdsLastFrame);
+  if (target == nullptr) return false;
+  if (!holdsLastFrame) compositor_.forget();
+  width_ = width;
+  height_ = height;
+  scale_ = static_cast<double>(width) / points;
+  const std::vector<Rect> changed = compositor_.draw(target, list, scale_);
+  if (changed.empty()) return true;
+  if (!sharedMemory_->show(changed)) {
+    compositor_.forget();
+    return false;
+  }
+  return true;
+}
+
 bool SdlCanvas::drawThroughRenderer(const DisplayList& list) {
   int width = 0;
   int height = 0;
@@ -160,6 +187,8 @@ bool SdlCanvas::drawThroughRenderer(const DisplayList& list) {
 }
 
 void SdlCanvas::present() {
+  // A Wayland compositor keeps the buffer last shown and repaints from it itself.
+  if (sharedMemory_) return;
   if (!renderer_) {
     if (frame_) SDL_UpdateWindowSurface(window_);
     return;
@@ -173,13 +202,15 @@ void SdlCanvas::present() {
 bool SdlCanvas::writeScreenshot(const std::filesystem::path& file) {
   if (!renderer_) {
     // The display server reads these very pixels (shared memory): they are what the window shows.
-    if (!frame_) return false;
+    cairo_surface_t* const shown = sharedMemory_ ? sharedMemory_->shownFrame() : frame_.get();
+    if (shown == nullptr) return false;
     const SurfaceHandle image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_));
     if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return false;
     cairo_surface_flush(image.get());
-    const unsigned char* from = cairo_image_surface_get_data(frame_.get());
+    cairo_surface_flush(shown);
+    const unsigned char* from = cairo_image_surface_get_data(shown);
     unsigned char* to = cairo_image_surface_get_data(image.get());
-    const int fromStride = cairo_image_surface_get_stride(frame_.get());
+    const int fromStride = cairo_image_surface_get_stride(shown);
     const int toStride = cairo_image_surface_get_stride(image.get());
     for (int y = 0; y < height_; ++y) {
       std::memcpy(to + y * toStride, from + y * fromStride, static_cast<std::size_t>(width_) * 4);

@@ -3,24 +3,28 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "ui/core/cairo_handles.h"
 #include "ui/core/geometry.h"
 #include "ui/host/sdl_handles.h"
+#include "ui/host/wayland_shm_frames.h"
 #include "ui/render/display_list.h"
 #include "ui/render/frame_compositor.h"
 
 namespace ui {
 
-// Draws display lists into a window, in one of two ways:
+// Draws display lists into a window, in one of three ways:
 // - where the display server takes a window's pixels directly (X11's shared-memory images), cairo
 //   paints straight into the window's own framebuffer and only the changed rectangles are sent:
 //   one copy of the frame in memory, no renderer, no GL driver;
-// - elsewhere (Wayland in SDL 2.26, which has no such framebuffer) cairo paints into an image of
-//   its own, copied into a streaming texture the size of the window's drawable that a renderer
-//   shows; the texture follows the drawable's size, so resizes and moves between displays of
-//   different density stay sharp.
+// - in a Wayland window (which SDL 2.26 gives no framebuffer) cairo paints into shared-memory
+//   buffers handed to the compositor (WaylandShmFrames), again without GL;
+// - elsewhere cairo paints into an image of its own, copied into a streaming texture the size of
+//   the window's drawable that a renderer shows.
+// Every way follows the drawable's size, so resizes and moves between displays of different
+// density stay sharp.
 class SdlCanvas {
  public:
   // Throws std::runtime_error with SDL's reason when the window has no usable renderer. May
@@ -28,8 +32,9 @@ class SdlCanvas {
   // window is still hidden.
   explicit SdlCanvas(SDL_Window* window);
 
-  // How frames reach the window: "framebuffer" when drawn into the window's own pixels, else the
-  // renderer's name as SDL gives it ("software", "opengl", "opengles2").
+  // How frames reach the window: "framebuffer" when drawn into the window's own pixels,
+  // "wayland-shm" through a Wayland compositor's shared memory, else the renderer's name as SDL
+  // gives it ("software", "opengl", "opengles2").
   std::string rendererName() const;
 
   // Renders `list` (in window points) at the window's current scale and shows it. False when
@@ -53,8 +58,11 @@ class SdlCanvas {
   bool ensureTexture(int width, int height);
   bool drawIntoFramebuffer(const DisplayList& list);
   bool drawThroughRenderer(const DisplayList& list);
+  bool drawIntoSharedMemory(const DisplayList& list);
 
   SDL_Window* window_;
+  // Set when frames go to a Wayland compositor through shared memory.
+  std::unique_ptr<WaylandShmFrames> sharedMemory_;
   // Null when frames are drawn into the window's framebuffer.
   SdlRendererHandle renderer_;
   SdlTextureHandle texture_;

@@ -21,6 +21,7 @@
 #include "ui/host/sdl_services.h"
 #include "ui/host/sdl_video.h"
 #include "ui/host/sdl_window_icon.h"
+#include "ui/render/renderer.h"
 #include "ui/ui.h"
 #include "x11_window_properties.h"
 
@@ -296,6 +297,45 @@ TEST_F(WindowHostTest, ScreenshotShowsTheDrawnFrameAtTheWindowDensity) {
   std::filesystem::remove(file);
 }
 
+// Frames drawn one after another, each changing a little, leave the window showing exactly the
+// latest: whichever buffer a frame went into (a Wayland compositor may still be reading the last
+// one), it held everything the frames before it drew.
+TEST_F(WindowHostTest, QuickSuccessiveFramesLeaveTheWholeLatestFrameShown) {
+  for (int i = 0; i < 6; ++i) {
+    clickOn("Add");
+    host_->runFor(1ms);
+  }
+  ASSERT_TRUE(pumpUntil([&] { return node("Count 6").has_value(); }));
+  host_->runFor(300ms);  // the last press highlight fades out
+  const std::filesystem::path tmp(::testing::TempDir());
+  ASSERT_TRUE(host_->writeScreenshot(tmp / "window_host_shown.png"));
+  ASSERT_TRUE(
+      writePng(host_->runtime().displayList(), host_->scale(), tmp / "window_host_fresh.png"));
+  cairo_surface_t* shown =
+      cairo_image_surface_create_from_png((tmp / "window_host_shown.png").c_str());
+  cairo_surface_t* fresh =
+      cairo_image_surface_create_from_png((tmp / "window_host_fresh.png").c_str());
+  ASSERT_EQ(cairo_surface_status(shown), CAIRO_STATUS_SUCCESS);
+  ASSERT_EQ(cairo_surface_status(fresh), CAIRO_STATUS_SUCCESS);
+  ASSERT_EQ(cairo_image_surface_get_width(shown), cairo_image_surface_get_width(fresh));
+  ASSERT_EQ(cairo_image_surface_get_height(shown), cairo_image_surface_get_height(fresh));
+  int differing = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(shown); ++y) {
+    const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(shown) +
+                                                      y * cairo_image_surface_get_stride(shown));
+    const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(fresh) +
+                                                      y * cairo_image_surface_get_stride(fresh));
+    for (int x = 0; x < cairo_image_surface_get_width(shown); ++x) {
+      if ((a[x] & 0xffffff) != (b[x] & 0xffffff)) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "pixels left over from an earlier frame";
+  cairo_surface_destroy(shown);
+  cairo_surface_destroy(fresh);
+  std::filesystem::remove(tmp / "window_host_shown.png");
+  std::filesystem::remove(tmp / "window_host_fresh.png");
+}
+
 TEST_F(WindowHostTest, PostedMainThreadWorkRunsAndRedrawsOnce) {
   const int frames = host_->frameCount();
   const Binding<int> counter = **counter_;
@@ -412,15 +452,14 @@ TEST_F(WindowHostTest, TellsTheDesktopItsApplicationIdAndIcon) {
 }
 
 // Frames reach an X11 window without a renderer or GL driver (cairo draws into the pixels the
-// display server takes); a Wayland window, which SDL gives no such framebuffer, through a renderer.
+// display server takes), and a Wayland window through shared memory the compositor reads.
 TEST_F(WindowHostTest, PresentsThroughTheRendererTheDisplayServerNeeds) {
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   if (driver == "x11") {
     EXPECT_EQ(host_->rendererName(), "framebuffer");
   } else if (driver == "wayland") {
-    EXPECT_NE(host_->rendererName(), "framebuffer");
-    EXPECT_NE(host_->rendererName(), "software");
-    EXPECT_FALSE(host_->rendererName().empty());
+    // Shared memory the compositor reads, not a GL texture.
+    EXPECT_EQ(host_->rendererName(), "wayland-shm");
   } else {
     GTEST_SKIP() << "no expectation for " << driver;
   }
