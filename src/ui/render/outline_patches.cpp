@@ -98,6 +98,36 @@ Patches patchesFor(Rect rect, const ShapeOutline& shape, Ink ink, double scale, 
           axisFor(phaseY, rect.height() * scale, half, reach), half};
 }
 
+// One corner's patch: where it lies in the frame and where its coverage lies in the kept image
+// (device pixels), and its size.
+struct CornerPatch {
+  int frameX = 0;
+  int frameY = 0;
+  int keptX = 0;
+  int keptY = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The corner patches that have pixels: four, or two or one where an axis is kept whole.
+std::vector<CornerPatch> cornerPatches(const Patches& p) {
+  const int cutX = p.x.cutStart - p.x.outerStart;  // where the far patches begin in the image
+  const int cutY = p.y.cutStart - p.y.outerStart;
+  std::vector<CornerPatch> patches;
+  for (const bool farX : {false, true}) {
+    for (const bool farY : {false, true}) {
+      const CornerPatch patch{farX ? p.x.cutEnd : p.x.outerStart,
+                              farY ? p.y.cutEnd : p.y.outerStart,
+                              farX ? cutX : 0,
+                              farY ? cutY : 0,
+                              farX ? p.x.outerEnd - p.x.cutEnd : cutX,
+                              farY ? p.y.outerEnd - p.y.cutEnd : cutY};
+      if (patch.width > 0 && patch.height > 0) patches.push_back(patch);
+    }
+  }
+  return patches;
+}
+
 // The shape's coverage in its four corner patches, packed edge to edge with the straight middle
 // left out. Each patch is rendered on its own, clipped to its place, so only the kept pixels are
 // ever allocated or scanned (a card's whole coverage would be most of a megabyte).
@@ -106,22 +136,15 @@ SurfaceHandle renderCoverage(Rect rect, const ShapeOutline& shape, Ink ink, doub
   SurfaceHandle kept(cairo_image_surface_create(CAIRO_FORMAT_A8, p.x.kept(), p.y.kept()));
   if (cairo_surface_status(kept.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   const ContextHandle cr(cairo_create(kept.get()));
-  const int cutX = p.x.cutStart - p.x.outerStart;  // where the far patches begin in `kept`
-  const int cutY = p.y.cutStart - p.y.outerStart;
-  for (const bool farX : {false, true}) {
-    for (const bool farY : {false, true}) {
-      const int w = farX ? p.x.outerEnd - p.x.cutEnd : cutX;
-      const int h = farY ? p.y.outerEnd - p.y.cutEnd : cutY;
-      if (w == 0 || h == 0) continue;
-      cairo_save(cr.get());
-      cairo_rectangle(cr.get(), farX ? cutX : 0, farY ? cutY : 0, w, h);
-      cairo_clip(cr.get());
-      cairo_translate(cr.get(), p.x.start - p.x.outerStart - (farX ? p.x.skipped() : 0),
-                      p.y.start - p.y.outerStart - (farY ? p.y.skipped() : 0));
-      cairo_scale(cr.get(), scale, scale);
-      drawDirectly(cr.get(), {{0, 0}, rect.size}, shape, ink);
-      cairo_restore(cr.get());
-    }
+  for (const CornerPatch& patch : cornerPatches(p)) {
+    cairo_save(cr.get());
+    cairo_rectangle(cr.get(), patch.keptX, patch.keptY, patch.width, patch.height);
+    cairo_clip(cr.get());
+    cairo_translate(cr.get(), p.x.start - (patch.frameX - patch.keptX),
+                    p.y.start - (patch.frameY - patch.keptY));
+    cairo_scale(cr.get(), scale, scale);
+    drawDirectly(cr.get(), {{0, 0}, rect.size}, shape, ink);
+    cairo_restore(cr.get());
   }
   cairo_surface_flush(kept.get());
   return kept;
@@ -230,21 +253,13 @@ void drawOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, Ink ink, dou
   //    are filled as the boxes they are.
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  const int cutX = p.x.cutStart - p.x.outerStart;
-  const int cutY = p.y.cutStart - p.y.outerStart;
-  for (const bool farX : {false, true}) {
-    for (const bool farY : {false, true}) {
-      const int w = farX ? p.x.outerEnd - p.x.cutEnd : cutX;
-      const int h = farY ? p.y.outerEnd - p.y.cutEnd : cutY;
-      if (w == 0 || h == 0) continue;
-      cairo_save(cr);
-      cairo_rectangle(cr, wholeX + (farX ? p.x.cutEnd : p.x.outerStart),
-                      wholeY + (farY ? p.y.cutEnd : p.y.outerStart), w, h);
-      cairo_clip(cr);
-      cairo_mask_surface(cr, coverage.get(), wholeX + p.x.outerStart + (farX ? p.x.skipped() : 0),
-                         wholeY + p.y.outerStart + (farY ? p.y.skipped() : 0));
-      cairo_restore(cr);
-    }
+  for (const CornerPatch& patch : cornerPatches(p)) {
+    cairo_save(cr);
+    cairo_rectangle(cr, wholeX + patch.frameX, wholeY + patch.frameY, patch.width, patch.height);
+    cairo_clip(cr);
+    cairo_mask_surface(cr, coverage.get(), wholeX + patch.frameX - patch.keptX,
+                       wholeY + patch.frameY - patch.keptY);
+    cairo_restore(cr);
   }
   appendStraightParts(cr, p, ink, wholeX, wholeY);
   const std::vector<Rect> inside = holesInMiddle(deviceHoles, p, wholeX, wholeY);
