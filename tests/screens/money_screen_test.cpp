@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,10 @@
 
 namespace orvix::testing {
 namespace {
+
+// Each event goes out as a request of its own, so two sent close together may reach the server in
+// either order.
+using ::testing::UnorderedElementsAreArray;
 
 constexpr const char* moneyWallet = "0xA11CE";
 
@@ -57,12 +62,14 @@ TEST(MoneyScreen, EachChangeOfDirectionReportsTheNewDirection) {
   EXPECT_TRUE(app.driver.find("Cash out from your wallet to your bank."));
   EXPECT_FALSE(app.driver.find("Money in"));
   EXPECT_EQ(fieldText(app.driver, "How much do you want to cash out?"), "1500");
-  EXPECT_EQ(app.postedEvents(), (std::vector{rampOpened("add_money"), rampOpened("cash_out")}));
+  EXPECT_THAT(app.postedEvents(),
+              UnorderedElementsAreArray({rampOpened("add_money"), rampOpened("cash_out")}));
 
   choose(app, "Add money");
   EXPECT_EQ(fieldText(app.driver, "How much do you want to add?"), "2500");
-  EXPECT_EQ(app.postedEvents(), (std::vector{rampOpened("add_money"), rampOpened("cash_out"),
-                                             rampOpened("add_money")}));
+  EXPECT_THAT(app.postedEvents(),
+              UnorderedElementsAreArray(
+                  {rampOpened("add_money"), rampOpened("cash_out"), rampOpened("add_money")}));
 }
 
 TEST(MoneyScreen, ReselectingTheChosenSegmentOrRedrawingReportsNothing) {
@@ -72,7 +79,8 @@ TEST(MoneyScreen, ReselectingTheChosenSegmentOrRedrawingReportsNothing) {
   ASSERT_TRUE(app.driver.type("Full name", "Ada")) << "typing rebuilds it too";
   choose(app, "Cash out");
   choose(app, "Cash out");
-  EXPECT_EQ(app.postedEvents(), (std::vector{rampOpened("add_money"), rampOpened("cash_out")}));
+  EXPECT_THAT(app.postedEvents(),
+              UnorderedElementsAreArray({rampOpened("add_money"), rampOpened("cash_out")}));
 }
 
 struct SubmitCase {
@@ -252,8 +260,9 @@ TEST(MoneyScreen, ANewVisitStartsAfreshAndReportsTheOpeningAgain) {
   EXPECT_EQ(fieldText(driver, "Account holder"), "");
   EXPECT_EQ(fieldText(driver, "Account number"), "");
 
-  EXPECT_EQ(app.postedEvents(), (std::vector{rampOpened("add_money"), rampOpened("cash_out"),
-                                             rampOpened("add_money"), rampOpened("cash_out")}));
+  EXPECT_THAT(app.postedEvents(),
+              UnorderedElementsAreArray({rampOpened("add_money"), rampOpened("cash_out"),
+                                         rampOpened("add_money"), rampOpened("cash_out")}));
 }
 
 TEST(MoneyScreen, WithoutAWalletNothingIsSentAndTheReviewStillShows) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,10 @@
 
 namespace orvix::testing {
 namespace {
+
+// Each event goes out as a request of its own, so two sent close together may reach the server in
+// either order.
+using ::testing::UnorderedElementsAreArray;
 
 constexpr const char* rewardsWallet = "0xD00D";
 
@@ -33,8 +38,9 @@ TEST_P(RewardsRefer, OpensTheSharePanelOnTheRewardsPageAndRaisesTheReferralNotic
     ASSERT_TRUE(eventsSettled(app));
     EXPECT_EQ(app.server.requestCount(), 0u) << "nothing leaves the device without a wallet";
   } else {
-    EXPECT_EQ(app.postedEvents(),
-              trackBodies(address, {openedOnScreen, {"referral_started", "OVRX", {}, "share"}}));
+    EXPECT_THAT(app.postedEvents(),
+                UnorderedElementsAreArray(trackBodies(
+                    address, {openedOnScreen, {"referral_started", "OVRX", {}, "share"}})));
   }
   const Presented shown = presented(app.driver);
   EXPECT_EQ(shown.layers,
@@ -64,9 +70,9 @@ TEST_P(RewardsClaim, ReportsTheClaimThenRaisesItsNoticeOverTheWalletSheet) {
   runSteps(app, {claimButton});
 
   if (connected) {
-    EXPECT_EQ(
-        app.postedEvents(),
-        trackBodies(rewardsWallet, {openedOnScreen, {"reward_claim_started", "OVRX", {}, {}}}));
+    EXPECT_THAT(app.postedEvents(),
+                UnorderedElementsAreArray(trackBodies(
+                    rewardsWallet, {openedOnScreen, {"reward_claim_started", "OVRX", {}, {}}})));
   } else {
     ASSERT_TRUE(eventsSettled(app));
     EXPECT_EQ(app.server.requestCount(), 0u) << "nothing leaves the device without a wallet";
@@ -88,10 +94,10 @@ TEST(RewardsScreen, ReportsOpeningOncePerAppearance) {
 
   runSteps(app, {"tap:sun.max.fill", claimButton, "dismissAll", referLink, "dismissAll",
                  "tap:moon.fill"});
-  EXPECT_EQ(app.postedEvents(),
-            trackBodies(rewardsWallet, {openedOnScreen,
-                                        {"reward_claim_started", "OVRX", {}, {}},
-                                        {"referral_started", "OVRX", {}, "share"}}));
+  EXPECT_THAT(app.postedEvents(), UnorderedElementsAreArray(trackBodies(
+                                      rewardsWallet, {openedOnScreen,
+                                                      {"reward_claim_started", "OVRX", {}, {}},
+                                                      {"referral_started", "OVRX", {}, "share"}})));
 
   // From Home through the tile: the tile's event and the screen's own, in either order.
   runSteps(app, {"tap:Home", "tap:Rewards"});
