@@ -149,6 +149,7 @@ class Runtime final : public BuildScope {
   std::shared_ptr<detail::StateSlotBase> stateSlot(
       const void* member, std::type_index type,
       const std::function<std::shared_ptr<detail::StateSlotBase>()>& make) override;
+  bool isStateMember(const void* member) const override;
 
   void registerAppear(Identity id, std::function<void()> action) override;
   void registerTask(Identity id, const std::string& taskId, TaskWork work) override;

@@ -25,6 +25,14 @@ void Runtime::leaveComposite() {
   compositeBytes_.pop_back();
 }
 
+bool Runtime::isStateMember(const void* member) const {
+  const auto* address = static_cast<const char*>(member);
+  return std::any_of(compositeBytes_.begin(), compositeBytes_.end(), [&](const auto& bytes) {
+    const auto* start = static_cast<const char*>(bytes.first);
+    return address >= start && address < start + bytes.second;
+  });
+}
+
 std::shared_ptr<detail::StateSlotBase> Runtime::stateSlot(
     const void* member, std::type_index type,
     const std::function<std::shared_ptr<detail::StateSlotBase>()>& make) {

@@ -28,5 +28,10 @@ std::shared_ptr<StateSlotBase> resolveStateSlot(
   return make();
 }
 
+bool isStateMemberBeingBuilt(const void* member) {
+  const BuildScope* scope = currentBuildScope();
+  return scope != nullptr && scope->isStateMember(member);
+}
+
 }  // namespace detail
 }  // namespace ui

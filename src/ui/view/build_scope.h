@@ -36,6 +36,8 @@ class BuildScope : public ElementHost {
   virtual std::shared_ptr<detail::StateSlotBase> stateSlot(
       const void* member, std::type_index type,
       const std::function<std::shared_ptr<detail::StateSlotBase>()>& make) = 0;
+  // Whether `member` lies inside a composite being built (a State member it would resolve).
+  virtual bool isStateMember(const void* member) const = 0;
 
   virtual void registerAppear(Identity id, std::function<void()> action) = 0;
   virtual void registerTask(Identity id, const std::string& taskId, TaskWork work) = 0;

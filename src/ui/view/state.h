@@ -33,6 +33,9 @@ std::shared_ptr<StateSlotBase> resolveStateSlot(
     const void* member, std::type_index type,
     const std::function<std::shared_ptr<StateSlotBase>()>& make);
 
+// Whether `member` is a State member of a composite view whose body() is being built.
+bool isStateMemberBeingBuilt(const void* member);
+
 }  // namespace detail
 
 // A field of a composite view that outlives rebuilds. Declare it as a member with its initial
@@ -53,6 +56,18 @@ class State {
  public:
   State() : initial_() {}
   State(T initial) : initial_(std::move(initial)) {}  // NOLINT: reads like a declaration default
+  // A copy made while its view is being built (an action capturing the State by value) holds the
+  // member's slot, so the action writes the view's state even if it runs before the next build;
+  // a copy made outside a build (the view value handed around) resolves when it is built.
+  State(const State& other) : initial_(other.initial_), slot_(other.slot_) {
+    if (!slot_ && detail::isStateMemberBeingBuilt(&other)) slot_ = other.shared();
+  }
+  State& operator=(const State& other) {
+    if (this != &other) *this = State(other);
+    return *this;
+  }
+  State(State&&) noexcept = default;
+  State& operator=(State&&) noexcept = default;
 
   const T& get() const { return slot().value; }
   const T& operator*() const { return get(); }

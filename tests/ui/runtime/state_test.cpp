@@ -53,6 +53,24 @@ TEST(RuntimeState, StateSurvivesRebuildsAndStartsOverWhenItsViewComesBack) {
   EXPECT_TRUE(driver.find("first 0")) << "state must be dropped when its view leaves the tree";
 }
 
+// An action may capture a State by value, before body() has read it; tapped on the very first
+// frame (no rebuild between the build and the tap), it still writes the view's own state.
+struct CapturingCounter {
+  State<int> count{0};
+  View body() const {
+    View add = Button("Add", [c = count] { c.set(c.get() + 1); });
+    return VStack({std::move(add), Text("count " + std::to_string(count.get()))});
+  }
+};
+
+TEST(RuntimeState, AnActionHoldingACopyOfItsStateWritesTheViewsStateFromTheFirstFrame) {
+  TestDriver driver(CapturingCounter{});
+  ASSERT_TRUE(driver.tap("Add"));
+  EXPECT_TRUE(driver.find("count 1"));
+  ASSERT_TRUE(driver.tap("Add"));
+  EXPECT_TRUE(driver.find("count 2"));
+}
+
 TEST(RuntimeState, OnAppearRunsOncePerAppearanceNotPerRebuild) {
   TestDriver driver(Switcher{});
   EXPECT_TRUE(driver.find("appeared 1"));
