@@ -121,8 +121,10 @@ void Runtime::pointerUp(Point point, PointerTime at) {
   const std::unique_ptr<PointerSession> session = std::move(pointer_);
   const std::optional<Identity> pressed = pressed_;
   releasePress();
+  // The release is drawn by the next frame together with whatever the tap changes: the tree that
+  // took the press is the one to hit-test, and rebuilding it here first would build and lay out
+  // the window twice for one tap.
   invalidate();
-  update();
   Layer* layer = topLayer();
   if (layer == nullptr) return;
 
