@@ -1,9 +1,12 @@
 #include "ui/render/outline_patches.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "ui/core/cairo_handles.h"
 #include "ui/render/command_bounds.h"
@@ -109,11 +112,20 @@ struct CornerPatch {
   int height = 0;
 };
 
-// The corner patches that have pixels: four, or two or one where an axis is kept whole.
-std::vector<CornerPatch> cornerPatches(const Patches& p) {
+// The corner patches that have pixels: four, or two or one where an axis is kept whole. Asked
+// for every rounded shape of every frame, so kept off the heap.
+struct CornerPatches {
+  std::array<CornerPatch, 4> items{};
+  std::size_t count = 0;
+  const CornerPatch* begin() const { return items.data(); }
+  const CornerPatch* end() const { return items.data() + count; }
+  void push_back(const CornerPatch& patch) { items[count++] = patch; }
+};
+
+CornerPatches cornerPatches(const Patches& p) {
   const int cutX = p.x.cutStart - p.x.outerStart;  // where the far patches begin in the image
   const int cutY = p.y.cutStart - p.y.outerStart;
-  std::vector<CornerPatch> patches;
+  CornerPatches patches;
   for (const bool farX : {false, true}) {
     for (const bool farY : {false, true}) {
       const CornerPatch patch{farX ? p.x.cutEnd : p.x.outerStart,
