@@ -1,19 +1,26 @@
 #include "ui/layout/element.h"
 
 #include "ui/layout/layout_promise.h"
-#include "ui/render/painter.h"
 #include "ui/layout/tree_writer.h"
+#include "ui/render/painter.h"
 
 namespace ui {
 
 Size Element::sizeThatFits(Proposal proposal) {
-  for (const Measured& m : measured_) {
+  for (std::size_t i = 0; i < measuredFirstCount_; ++i) {
+    if (measuredFirst_[i].proposal == proposal) return measuredFirst_[i].size;
+  }
+  for (const Measured& m : measuredMore_) {
     if (m.proposal == proposal) return m.size;
   }
   if constexpr (checksLayoutPromises) verifyProposal(*this, proposal);
   const Size size = measure(proposal);
   if constexpr (checksLayoutPromises) verifyAnswer(*this, proposal, size);
-  measured_.push_back({proposal, size});
+  if (measuredFirstCount_ < measuredInPlace) {
+    measuredFirst_[measuredFirstCount_++] = {proposal, size};
+  } else {
+    measuredMore_.push_back({proposal, size});
+  }
   return size;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,7 +107,13 @@ class Element {
   EnvironmentPtr environment_;
   Element* parent_ = nullptr;
   Rect frame_;
-  std::vector<Measured> measured_;
+  // This frame's answers, oldest first. An element is asked a handful of distinct proposals (a
+  // stack probes each child at zero, at infinity and at its share), so the first few are kept in
+  // place: a heap block per element per frame was a fifth of a rebuild's allocations.
+  static constexpr std::size_t measuredInPlace = 4;
+  std::array<Measured, measuredInPlace> measuredFirst_{};
+  std::uint8_t measuredFirstCount_ = 0;
+  std::vector<Measured> measuredMore_;
 };
 
 }  // namespace ui

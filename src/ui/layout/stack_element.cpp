@@ -1,11 +1,27 @@
 #include "ui/layout/stack_element.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <numeric>
 
 #include "ui/core/system_metrics.h"
 
 namespace ui {
+namespace {
+
+// Room on the stack for one allocation's working memory: enough for a few dozen children, so a
+// rebuild allocates nothing to lay out its stacks (a larger stack spills over to the heap).
+class AllocationScratch {
+ public:
+  std::pmr::memory_resource& resource() { return arena_; }
+
+ private:
+  std::array<std::byte, 1536> buffer_;
+  std::pmr::monotonic_buffer_resource arena_{buffer_.data(), buffer_.size()};
+};
+
+}  // namespace
 
 StackElement::StackElement(Identity id, EnvironmentPtr environment, Axis axis,
                            double crossAlignment, std::optional<double> spacing,
@@ -14,6 +30,8 @@ StackElement::StackElement(Identity id, EnvironmentPtr environment, Axis axis,
       axis_(axis),
       crossAlignment_(crossAlignment),
       spacing_(spacing) {
+  visible_.reserve(children.size());
+  children_.reserve(children.size());
   for (auto& child : children) {
     if (child->isEmpty()) continue;
     if (child->isSpacer()) {
@@ -45,11 +63,11 @@ bool StackElement::keepsChildrenInside() const {
   return true;
 }
 
-StackElement::Allocation StackElement::allocate(Proposal proposal) {
-  Allocation result;
+StackElement::Allocation StackElement::allocate(Proposal proposal,
+                                                std::pmr::memory_resource& scratch) {
   const size_t count = visible_.size();
-  result.proposals.resize(count);
-  result.sizes.resize(count);
+  Allocation result{std::pmr::vector<Proposal>(count, &scratch),
+                    std::pmr::vector<Size>(count, &scratch)};
   if (count == 0) return result;
 
   double spacing = 0;
@@ -68,7 +86,7 @@ StackElement::Allocation StackElement::allocate(Proposal proposal) {
     // the other children from least to most flexible (how much their length can change between
     // a proposal of zero and of infinity) and offer each an even share of what remains; the
     // spacers then split the rest.
-    std::vector<double> flexibility(count);
+    std::pmr::vector<double> flexibility(count, &scratch);
     double spacerMinimum = 0;
     for (size_t i = 0; i < count; ++i) {
       const double least =
@@ -78,11 +96,13 @@ StackElement::Allocation StackElement::allocate(Proposal proposal) {
       flexibility[i] = most - least;
       if (visible_[i]->isSpacer()) spacerMinimum += least;
     }
-    std::vector<size_t> order(count);
+    std::pmr::vector<size_t> order(count, &scratch);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    // Ties keep the children's order (a stable sort would want a buffer of its own).
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
       if (visible_[a]->isSpacer() != visible_[b]->isSpacer()) return !visible_[a]->isSpacer();
-      return flexibility[a] < flexibility[b];
+      if (flexibility[a] != flexibility[b]) return flexibility[a] < flexibility[b];
+      return a < b;
     });
     const size_t spacers = static_cast<size_t>(
         std::count_if(visible_.begin(), visible_.end(), [](Element* e) { return e->isSpacer(); }));
@@ -111,7 +131,8 @@ StackElement::Allocation StackElement::allocate(Proposal proposal) {
 }
 
 Size StackElement::measure(Proposal proposal) {
-  const Allocation allocation = allocate(proposal);
+  AllocationScratch scratch;
+  const Allocation allocation = allocate(proposal, scratch.resource());
   return sizeAlong(axis_, allocation.main, allocation.cross);
 }
 
@@ -120,7 +141,8 @@ void StackElement::placeChildren(const Rect& frame, Proposal proposal) {
   // offered when the stack chose its size. (Sharing out the chosen length again would differ
   // wherever the stack overflowed or a greedy child took more than its ideal share.) The
   // children's answers are memoised, so this costs no measuring.
-  const Allocation allocation = allocate(proposal);
+  AllocationScratch scratch;
+  const Allocation allocation = allocate(proposal, scratch.resource());
   const double crossLength = crossOf(axis_, frame.size);
   double position = 0;
   for (size_t i = 0; i < visible_.size(); ++i) {

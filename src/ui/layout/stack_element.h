@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory_resource>
 #include <optional>
 #include <vector>
 
@@ -26,12 +27,13 @@ class StackElement final : public Element {
   // How one proposal to the stack was shared out: what each visible child was offered and what
   // it chose.
   struct Allocation {
-    std::vector<Proposal> proposals;
-    std::vector<Size> sizes;
+    std::pmr::vector<Proposal> proposals;
+    std::pmr::vector<Size> sizes;
     double main = 0;
     double cross = 0;
   };
-  Allocation allocate(Proposal proposal);
+  // Working memory comes from `scratch`, which the caller keeps for as long as it reads the result.
+  Allocation allocate(Proposal proposal, std::pmr::memory_resource& scratch);
   double spacingBefore(size_t visibleIndex) const;
 
   Axis axis_;
