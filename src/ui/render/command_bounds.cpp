@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/render/renderer.h"
 #include "ui/render/shadow_mask.h"
 #include "ui/text/text_layout.h"
 
@@ -67,22 +68,20 @@ std::optional<Rect> opaqueInterior(const DisplayCommand& command) {
   const FillCommand* fill = std::get_if<FillCommand>(&command);
   if (!fill) return std::nullopt;
   if (!isOpaque(fill->paint)) return std::nullopt;
-  const double budget = std::min(fill->rect.width(), fill->rect.height()) / 2;
-  double inset = 0;
-  switch (fill->shape.kind) {
-    case ShapeOutline::Kind::rectangle:
-      break;
-    case ShapeOutline::Kind::roundedRectangle:
-      // Every corner curve, smoothed or not, stays outside the square of its radius.
-      inset = std::clamp(fill->shape.cornerRadius, 0.0, std::max(0.0, budget));
-      break;
-    case ShapeOutline::Kind::capsule:
-      inset = std::max(0.0, budget);
-      break;
-  }
-  const Rect inside = fill->rect.insetBy(inset, inset);
-  if (!(inside.width() > 0) || !(inside.height() > 0)) return std::nullopt;
-  return inside;
+  const Rect& rect = fill->rect;
+  if (!(rect.width() > 0) || !(rect.height() > 0)) return std::nullopt;
+  // Between two corners an edge is the rectangle's own, so the band from one side to the other
+  // between the corners' reach is painted whole, the full length of the shape: of the band
+  // across and the band down, the larger.
+  const double reach =
+      std::clamp(cornerReach(rect, fill->shape), 0.0, std::min(rect.width(), rect.height()) / 2);
+  const Rect across = rect.insetBy(0, reach);
+  const Rect down = rect.insetBy(reach, 0);
+  const auto area = [](const Rect& r) {
+    return r.width() > 0 && r.height() > 0 ? r.width() * r.height() : 0.0;
+  };
+  if (area(across) == 0 && area(down) == 0) return std::nullopt;
+  return area(across) >= area(down) ? across : down;
 }
 
 std::optional<Rect> intersection(const Rect& a, const Rect& b) {

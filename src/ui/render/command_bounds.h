@@ -16,8 +16,8 @@ std::optional<Rect> inkBounds(const DisplayCommand& command, double scale);
 // what is drawn, never smaller); nullopt when nothing in them draws.
 std::optional<Rect> inkBounds(std::span<const DisplayCommand> commands, double scale);
 
-// A rectangle that `command` surely paints with full opacity (the inside of an opaque fill, away
-// from its rounded corners); nullopt when there is none.
+// A rectangle that `command` surely paints with full opacity (of an opaque fill, the larger of
+// the bands between its rounded corners, across or down); nullopt when there is none.
 std::optional<Rect> opaqueInterior(const DisplayCommand& command);
 
 // The overlap of two rectangles; nullopt when they do not overlap.
