@@ -17,9 +17,9 @@ ThreadNew glibThreadNew() {
   return next;
 }
 
-// The queries are run in place only where their threads are known to do nothing else: each takes
-// its own lock to store the answer and wakes whoever waits for it, and nothing holds that lock
-// while the thread is started. Another pango gets its threads as it asks.
+// Only on the pango this was measured and tested with: its two query threads store their answer
+// and wake whoever waits, and its callers only drop the thread they are handed. Another pango gets
+// its threads as it asks.
 bool isPangoFontQuery(const gchar* name) {
   static const bool knownPango = pango_version() >= PANGO_VERSION_ENCODE(1, 50, 0) &&
                                  pango_version() < PANGO_VERSION_ENCODE(1, 51, 0);
