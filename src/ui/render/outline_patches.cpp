@@ -177,8 +177,14 @@ std::vector<Rect> holesInMiddle(const std::vector<Rect>& holes, const Patches& p
 }
 
 // The straight parts: for a fill, the middle column from edge to edge and the runs along the
-// sides between the corners; for a stroke, bars of the line width centred on the four edges.
-void appendStraightParts(cairo_t* cr, const Patches& p, Ink ink, double wholeX, double wholeY) {
+// sides between the corners, less `holes` (device pixels, inside the middle column, apart from
+// each other); for a stroke, bars of the line width centred on the four edges.
+//
+// A stroke's bars are filled one by one. Filled together, bars that do not sit on whole pixels
+// are composited through one mask as wide as all of them: a card's outline at scale 3 then costs
+// 90-100 us for a translucent colour and 650 us for a gradient, against 12 and 110 us apart.
+void fillStraightParts(cairo_t* cr, const Patches& p, Ink ink, double wholeX, double wholeY,
+                       std::span<const Rect> holes) {
   const Axis& x = p.x;
   const Axis& y = p.y;
   if (ink.fills()) {
@@ -189,18 +195,25 @@ void appendStraightParts(cairo_t* cr, const Patches& p, Ink ink, double wholeX, 
       cairo_rectangle(cr, wholeX + x.start, wholeY + y.cutStart, x.cutStart - x.start, y.skipped());
       cairo_rectangle(cr, wholeX + x.cutEnd, wholeY + y.cutStart, x.end - x.cutEnd, y.skipped());
     }
+    for (const Rect& hole : holes)
+      cairo_rectangle(cr, hole.x(), hole.y(), hole.width(), hole.height());
+    // Each hole lies inside the middle column, so even-odd leaves it out once.
+    if (!holes.empty()) cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
     return;
   }
   const double barWidth = 2 * p.half;
+  const auto fillBar = [cr](double left, double top, double width, double height) {
+    cairo_rectangle(cr, left, top, width, height);
+    cairo_fill(cr);
+  };
   if (y.skipped() > 0) {
-    for (const double side : {x.start, x.end}) {
-      cairo_rectangle(cr, wholeX + side - p.half, wholeY + y.cutStart, barWidth, y.skipped());
-    }
+    for (const double side : {x.start, x.end})
+      fillBar(wholeX + side - p.half, wholeY + y.cutStart, barWidth, y.skipped());
   }
   if (x.skipped() > 0) {
-    for (const double side : {y.start, y.end}) {
-      cairo_rectangle(cr, wholeX + x.cutStart, wholeY + side - p.half, x.skipped(), barWidth);
-    }
+    for (const double side : {y.start, y.end})
+      fillBar(wholeX + x.cutStart, wholeY + side - p.half, x.skipped(), barWidth);
   }
 }
 
@@ -216,7 +229,6 @@ void drawOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, Ink ink, dou
       cairo_rectangle(cr, hole.x(), hole.y(), hole.width(), hole.height());
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   };
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
@@ -273,13 +285,7 @@ void drawOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, Ink ink, dou
                        wholeY + patch.frameY - patch.keptY);
     cairo_restore(cr);
   }
-  appendStraightParts(cr, p, ink, wholeX, wholeY);
-  const std::vector<Rect> inside = holesInMiddle(deviceHoles, p, wholeX, wholeY);
-  for (const Rect& hole : inside)
-    cairo_rectangle(cr, hole.x(), hole.y(), hole.width(), hole.height());
-  // The holes lie inside the middle column, apart from each other: each is left out once.
-  if (!inside.empty()) cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_fill(cr);
+  fillStraightParts(cr, p, ink, wholeX, wholeY, holesInMiddle(deviceHoles, p, wholeX, wholeY));
   cairo_restore(cr);
 }
 
