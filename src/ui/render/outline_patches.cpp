@@ -10,6 +10,7 @@
 
 #include "ui/core/cairo_handles.h"
 #include "ui/render/command_bounds.h"
+#include "ui/render/paint_source.h"
 #include "ui/render/pixel_phase.h"
 #include "ui/render/renderer.h"
 #include "ui/render/surface_cache.h"
@@ -22,8 +23,8 @@ namespace {
 constexpr double shortestRun = 16;
 // The largest coverage image kept for one shape, in device pixels: a 130-point circle at scale 3.
 constexpr int largestKeptArea = 400 * 400;
-// Coverage images are small: a card's four corners at scale 3 take about 90 KB, a round button
-// whole about 30 KB.
+// Coverage images are small: a card's four corners at scale 3 take about 90 KB (four times that
+// in colour), a round button whole about 30 KB.
 constexpr std::size_t coverageByteBudget = 4u << 20;
 
 struct CoverageKey {
@@ -34,6 +35,9 @@ struct CoverageKey {
   ShapeOutline shape;
   int phaseX = 0;  // eighths of a pixel
   int phaseY = 0;  // eighths of a pixel
+  // Kept in colour (premultiplied) when the shape is painted with a gradient; as plain coverage
+  // for a colour.
+  std::optional<LinearGradient> gradient;
   bool operator==(const CoverageKey&) const = default;
 };
 
@@ -141,11 +145,13 @@ CornerPatches cornerPatches(const Patches& p) {
 }
 
 // The shape's coverage in its four corner patches, packed edge to edge with the straight middle
-// left out. Each patch is rendered on its own, clipped to its place, so only the kept pixels are
-// ever allocated or scanned (a card's whole coverage would be most of a megabyte).
+// left out: an alpha image, or the gradient through the coverage when one is given. Each patch is
+// rendered on its own, clipped to its place, so only the kept pixels are ever allocated or scanned
+// (a card's whole coverage would be most of a megabyte).
 SurfaceHandle renderCoverage(Rect rect, const ShapeOutline& shape, Ink ink, double scale,
-                             const Patches& p) {
-  SurfaceHandle kept(cairo_image_surface_create(CAIRO_FORMAT_A8, p.x.kept(), p.y.kept()));
+                             const Patches& p, const LinearGradient* gradient) {
+  SurfaceHandle kept(cairo_image_surface_create(gradient ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_A8,
+                                                p.x.kept(), p.y.kept()));
   if (cairo_surface_status(kept.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   const ContextHandle cr(cairo_create(kept.get()));
   for (const CornerPatch& patch : cornerPatches(p)) {
@@ -155,6 +161,7 @@ SurfaceHandle renderCoverage(Rect rect, const ShapeOutline& shape, Ink ink, doub
     cairo_translate(cr.get(), p.x.start - (patch.frameX - patch.keptX),
                     p.y.start - (patch.frameY - patch.keptY));
     cairo_scale(cr.get(), scale, scale);
+    if (gradient) setPaintSource(cr.get(), *gradient, {{0, 0}, rect.size});
     drawDirectly(cr.get(), {{0, 0}, rect.size}, shape, ink);
     cairo_restore(cr.get());
   }
@@ -219,8 +226,12 @@ void fillStraightParts(cairo_t* cr, const Patches& p, Ink ink, double wholeX, do
 
 // Draws `shape` as patches when it can be, directly otherwise. `holes` (fills only) are in user
 // space.
-void drawOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, Ink ink, double deviceScale,
-                 std::span<const Rect> holes) {
+void drawOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, const Paint& paint, Ink ink,
+                 double deviceScale, std::span<const Rect> holes) {
+  setPaintSource(cr, paint, rect);
+  const LinearGradient* gradient = std::get_if<LinearGradient>(&paint);
+  // A gradient of fewer than two colours is a plain colour to cairo.
+  if (gradient && gradient->colors.size() < 2) gradient = nullptr;
   const auto direct = [&] {
     if (holes.empty()) return drawDirectly(cr, rect, shape, ink);
     // The holes lie inside the outline and apart from each other: each is left out once.
@@ -256,11 +267,12 @@ void drawOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, Ink ink, dou
                         sixtyFourths(deviceScale),
                         shape,
                         phaseX,
-                        phaseY};
+                        phaseY,
+                        gradient ? std::optional<LinearGradient>(*gradient) : std::nullopt};
   SurfaceCache<CoverageKey>& cache = keptCoverage();
   SurfaceHandle coverage = cache.find(key);
   if (!coverage) {
-    coverage = renderCoverage(rect, shape, ink, deviceScale, p);
+    coverage = renderCoverage(rect, shape, ink, deviceScale, p, gradient);
     if (!coverage) return direct();
     cache.insert(key, coverage.get());
   }
@@ -273,16 +285,22 @@ void drawOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, Ink ink, dou
     deviceHoles.push_back({{x0, y0}, {x1 - x0, y1 - y0}});
   }
 
-  // 3. Each corner patch paints the current source through its coverage, then the straight parts
-  //    are filled as the boxes they are.
+  // 3. Each corner patch paints the source through its coverage (or its coloured coverage on
+  //    its own), then the straight parts are filled with the source as the boxes they are.
   cairo_save(cr);
   cairo_identity_matrix(cr);
   for (const CornerPatch& patch : cornerPatches(p)) {
     cairo_save(cr);
     cairo_rectangle(cr, wholeX + patch.frameX, wholeY + patch.frameY, patch.width, patch.height);
     cairo_clip(cr);
-    cairo_mask_surface(cr, coverage.get(), wholeX + patch.frameX - patch.keptX,
-                       wholeY + patch.frameY - patch.keptY);
+    const double keptX = wholeX + patch.frameX - patch.keptX;
+    const double keptY = wholeY + patch.frameY - patch.keptY;
+    if (gradient) {
+      cairo_set_source_surface(cr, coverage.get(), keptX, keptY);
+      cairo_paint(cr);
+    } else {
+      cairo_mask_surface(cr, coverage.get(), keptX, keptY);
+    }
     cairo_restore(cr);
   }
   fillStraightParts(cr, p, ink, wholeX, wholeY, holesInMiddle(deviceHoles, p, wholeX, wholeY));
@@ -291,16 +309,16 @@ void drawOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, Ink ink, dou
 
 }  // namespace
 
-void fillOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, double deviceScale,
-                 std::span<const Rect> holes) {
+void fillOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, const Paint& paint,
+                 double deviceScale, std::span<const Rect> holes) {
   if (!(rect.width() >= 0) || !(rect.height() >= 0)) return;
-  drawOutline(cr, rect, shape, Ink{}, deviceScale, holes);
+  drawOutline(cr, rect, shape, paint, Ink{}, deviceScale, holes);
 }
 
-void strokeOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, double lineWidth,
-                   double deviceScale) {
+void strokeOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, const Paint& paint,
+                   double lineWidth, double deviceScale) {
   if (!(lineWidth > 0)) return;
-  drawOutline(cr, rect, shape, Ink{lineWidth}, deviceScale, {});
+  drawOutline(cr, rect, shape, paint, Ink{lineWidth}, deviceScale, {});
 }
 
 }  // namespace ui

@@ -24,18 +24,22 @@ namespace ui {
 //     |  A  |     b     |  A  |   d  the middle: filled for a fill, left alone for a stroke
 //     +-----+-----------+-----+
 //
+// A gradient's corners are kept in colour rather than as coverage: pixman works a gradient out
+// pixel by pixel, which over a card's corner patches (mostly empty for an outline) cost 50 us
+// each at scale 3.
+//
 // Every patch ends on a whole pixel, so no pixel is painted twice. A shape whose straight runs are
 // too short to be worth cutting out (a circle, a small capsule's ends) keeps the whole of that
 // axis in its coverage image, up to a size; anything else is drawn directly.
 
-// Fills `shape` in `rect` (user space) with the current source, leaving out `holes`: whole device
-// pixels inside the shape, apart from one another, that the caller will paint over opaquely.
+// Fills `shape` in `rect` (user space) with `paint`, leaving out `holes`: whole device pixels
+// inside the shape, apart from one another, that the caller will paint over opaquely.
 // `deviceScale` is the target's pixels per point.
-void fillOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, double deviceScale,
-                 std::span<const Rect> holes = {});
+void fillOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, const Paint& paint,
+                 double deviceScale, std::span<const Rect> holes = {});
 
-// Strokes the outline of `shape` in `rect` (user space) with the current source and `lineWidth`.
-void strokeOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, double lineWidth,
-                   double deviceScale);
+// Strokes the outline of `shape` in `rect` (user space) with `paint` and `lineWidth`.
+void strokeOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, const Paint& paint,
+                   double lineWidth, double deviceScale);
 
 }  // namespace ui

@@ -78,8 +78,7 @@ class CommandPainter {
       return paintGradientFill(cr_, fill.rect, fill.shape, *gradient);
     }
     const std::vector<Rect> holes = hiddenParts(fill, after, end);
-    setPaintSource(cr_, fill.paint, fill.rect);
-    fillOutline(cr_, fill.rect, fill.shape, scale_, holes);
+    fillOutline(cr_, fill.rect, fill.shape, fill.paint, scale_, holes);
   }
 
   // Whole device pixels inside `fill`'s outline that later commands surely paint over opaquely,
@@ -128,8 +127,7 @@ class CommandPainter {
 
   void paintCommand(const StrokeCommand& stroke) {
     if (!(stroke.lineWidth > 0) || !paintIsVisible(stroke.paint)) return;
-    setPaintSource(cr_, stroke.paint, stroke.rect);
-    strokeOutline(cr_, stroke.rect, stroke.shape, stroke.lineWidth, scale_);
+    strokeOutline(cr_, stroke.rect, stroke.shape, stroke.paint, stroke.lineWidth, scale_);
   }
 
   void paintCommand(const TextCommand& text) {

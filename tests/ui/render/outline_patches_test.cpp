@@ -9,10 +9,18 @@
 #include <span>
 
 #include "ui/core/cairo_handles.h"
+#include "ui/render/paint_source.h"
 #include "ui/render/renderer.h"
 
 namespace ui {
 namespace {
+
+// A translucent colour, and a gradient from it to a more opaque one (an outline's rim light).
+const Color translucent = Color::rgb(1, 0.9, 0.8).opacity(0.35);
+const LinearGradient rim{{Color::white().opacity(0.32), Color::white().opacity(0.05),
+                          Color::rgb(0.2, 0.6, 1).opacity(0.45)},
+                         UnitPoint::topLeading(),
+                         UnitPoint::bottomTrailing()};
 
 struct OutlineCase {
   const char* name;
@@ -20,10 +28,11 @@ struct OutlineCase {
   ShapeOutline shape;
   double lineWidth;  // 0 fills
   double scale;
+  Paint paint = translucent;
 };
 
-// The shape drawn onto a dark page in a translucent colour, as the renderer would: patched
-// (twice, so the second comes from the kept coverage) or filled or stroked whole by cairo.
+// The shape drawn onto a dark page, as the renderer would: patched (twice, so the second comes
+// from the kept coverage) or filled or stroked whole by cairo.
 SurfaceHandle drawn(const OutlineCase& c, bool patched) {
   SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 300));
   const ContextHandle cr(cairo_create(surface.get()));
@@ -31,12 +40,12 @@ SurfaceHandle drawn(const OutlineCase& c, bool patched) {
   for (int pass = 0; pass < (patched ? 2 : 1); ++pass) {
     cairo_set_source_rgb(cr.get(), 0.2, 0.3, 0.3);
     cairo_paint(cr.get());
-    cairo_set_source_rgba(cr.get(), 1, 0.9, 0.8, 0.35);
     if (patched && c.lineWidth == 0) {
-      fillOutline(cr.get(), c.rect, c.shape, c.scale);
+      fillOutline(cr.get(), c.rect, c.shape, c.paint, c.scale);
     } else if (patched) {
-      strokeOutline(cr.get(), c.rect, c.shape, c.lineWidth, c.scale);
+      strokeOutline(cr.get(), c.rect, c.shape, c.paint, c.lineWidth, c.scale);
     } else {
+      setPaintSource(cr.get(), c.paint, c.rect);
       appendShapePath(cr.get(), c.rect, c.shape);
       cairo_set_line_width(cr.get(), c.lineWidth);
       if (c.lineWidth == 0) cairo_fill(cr.get());
@@ -95,6 +104,15 @@ TEST(OutlinePatches, PatchesAddUpToTheWholeShape) {
       {{"filled round button, kept whole", {{20, 20}, {54, 54}}, card, 0, 3}, 3},
       {{"filled rectangle, left to cairo", {{8.3, 8.7}, {100, 60}}, rectangle, 0, 3}, 0},
       {{"filled circle too large to keep", {{0, 0}, {132, 98}}, capsule, 0, 3}, 0},
+      {{"card outline in a gradient at scale 3", {{5, 7}, {110, 80}}, card, 1, 3, rim}, 3},
+      {{"card outline in a gradient between eighths",
+        {{5.33, 7.17}, {110.5, 80.25}},
+        card,
+        1,
+        3,
+        rim},
+       8},
+      {{"filled card in a gradient at scale 2", {{10, 10}, {175, 102}}, card, 0, 2, rim}, 3},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.outline.name);
@@ -127,10 +145,10 @@ TEST(OutlinePatches, AFillLeavesOutItsHolesAndNothingElse) {
     cairo_scale(cr.get(), 3, 3);
     cairo_set_source_rgb(cr.get(), 0, 0, 1);
     cairo_paint(cr.get());
-    cairo_set_source_rgb(cr.get(), 1, 0, 0);
     if (patched) {
-      fillOutline(cr.get(), row.rect, card, 3, holes);
+      fillOutline(cr.get(), row.rect, card, Color::rgb(1, 0, 0), 3, holes);
     } else {
+      cairo_set_source_rgb(cr.get(), 1, 0, 0);
       appendShapePath(cr.get(), row.rect, card);
       cairo_fill(cr.get());
     }
@@ -178,8 +196,7 @@ TEST(OutlinePatches, OutsideTheDeviceScaleTheStrokeIsDrawnWhole) {
   cairo_scale(cr.get(), 3, 3);
   cairo_set_source_rgb(cr.get(), 0.2, 0.3, 0.3);
   cairo_paint(cr.get());
-  cairo_set_source_rgba(cr.get(), 1, 0.9, 0.8, 0.35);
-  strokeOutline(cr.get(), c.rect, c.shape, c.lineWidth, 2);  // the device scale is 2
+  strokeOutline(cr.get(), c.rect, c.shape, c.paint, c.lineWidth, 2);  // the device scale is 2
   cairo_surface_flush(surface.get());
   EXPECT_EQ(compared(whole.get(), surface.get()).largest, 0);
 }
