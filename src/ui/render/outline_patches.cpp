@@ -240,6 +240,7 @@ void drawOutline(cairo_t* cr, Rect rect, const ShapeOutline& shape, const Paint&
       cairo_rectangle(cr, hole.x(), hole.y(), hole.width(), hole.height());
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   };
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);

@@ -186,6 +186,21 @@ TEST(OutlinePatches, AFillLeavesOutItsHolesAndNothingElse) {
   }
 }
 
+// Leaving holes out takes the even-odd rule for a moment; the caller's drawing after it (an icon
+// whose outline holds a counter, say) must find the winding rule again, patched or drawn whole.
+TEST(OutlinePatches, AFillWithHolesLeavesTheFillRuleAsItWas) {
+  const ShapeOutline card{ShapeOutline::Kind::roundedRectangle, 20, CornerStyle::continuous};
+  const Rect holes[] = {{{45, 45}, {50, 20}}};
+  for (const double deviceScale : {3.0, 2.0}) {  // at 2 the shape is not at the device scale
+    SCOPED_TRACE(deviceScale);
+    SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 450, 330));
+    const ContextHandle cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), 3, 3);
+    fillOutline(cr.get(), {{10, 10}, {120, 90}}, card, Color::rgb(1, 0, 0), deviceScale, holes);
+    EXPECT_EQ(cairo_get_fill_rule(cr.get()), CAIRO_FILL_RULE_WINDING);
+  }
+}
+
 // Scaled content (an alert growing into place) is stroked directly, however the scale is reached.
 TEST(OutlinePatches, OutsideTheDeviceScaleTheStrokeIsDrawnWhole) {
   const OutlineCase c{
