@@ -105,13 +105,7 @@ TEST(OutlinePatches, PatchesAddUpToTheWholeShape) {
       {{"filled rectangle, left to cairo", {{8.3, 8.7}, {100, 60}}, rectangle, 0, 3}, 0},
       {{"filled circle too large to keep", {{0, 0}, {132, 98}}, capsule, 0, 3}, 0},
       {{"card outline in a gradient at scale 3", {{5, 7}, {110, 80}}, card, 1, 3, rim}, 3},
-      {{"card outline in a gradient between eighths",
-        {{5.33, 7.17}, {110.5, 80.25}},
-        card,
-        1,
-        3,
-        rim},
-       8},
+      {{"gradient outline between eighths", {{5.33, 7.17}, {110.5, 80.25}}, card, 1, 3, rim}, 8},
       {{"filled card in a gradient at scale 2", {{10, 10}, {175, 102}}, card, 0, 2, rim}, 3},
   };
   for (const Row& row : rows) {
