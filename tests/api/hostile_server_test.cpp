@@ -185,8 +185,8 @@ TEST_F(HostileServer, EveryRequestEndsInTimeWithoutHoldingTheInterfaceOrOtherWor
        false,
        {Expected::Kind::curlError, CURLE_FILESIZE_EXCEEDED, "larger than"},
        requestTimeout},
-      // Inflating 32 MB is work, not waiting: it takes what the machine takes (a few hundred
-      // milliseconds), on the asking thread, while the network thread carries on.
+      // Inflating 32 MB is work, not waiting: it takes what the machine takes, on the asking
+      // thread, while the network thread carries on.
       {"gzip bomb stating a small size",
        [&](int) { return script(Misbehaviour::whole, lyingBomb); },
        false,
