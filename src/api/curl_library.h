@@ -7,8 +7,8 @@
 namespace orvix {
 
 // The parts of libcurl the client calls, found in the library when it is first needed rather
-// than when the program starts. libcurl brings its TLS, LDAP, Kerberos and RTMP libraries (about
-// 6 MB of resident memory and a score of libraries to map and relocate), and a session that only
+// than when the program starts. libcurl brings its TLS, LDAP, Kerberos and RTMP libraries (their
+// resident memory and a score of libraries to map and relocate), and a session that only
 // looks at Home never makes a request.
 //
 // Each member has the type of the libcurl function of the same name without its "curl_" prefix.
