@@ -66,7 +66,7 @@ std::shared_ptr<const TextLayout> TextElement::placedLayout() const {
 }
 
 std::string TextElement::debugName() const {
-  // Names reach crash output; a private text (a wallet address, a form entry) keeps its words.
+  // Names reach crash output; a private text (an account number, a form entry) keeps its words.
   if (environment().privacySensitive) return "Text(private)";
   return "Text(\"" + text_ + "\")";
 }
