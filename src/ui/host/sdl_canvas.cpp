@@ -17,7 +17,7 @@ namespace {
 // cairo draws every pixel on the CPU; the window only needs the finished frame. Where the display
 // server takes a window's pixels directly (X11's shared-memory images) cairo draws into them in
 // place: a renderer would add a texture and a copy of the frame (each as large as the window), and
-// a GL driver far more memory (about 80 MB with Mesa's software GL) than the rest of the app. A
+// a GL driver far more memory than the rest of the app. A
 // Wayland window has no such framebuffer in SDL 2.26 (SDL_GetWindowSurface fails while the
 // framebuffer is not emulated through a renderer, see sdl_video.cpp), so there the frame goes
 // through a renderer: the software one where it works, else GL, uploading the frame as a texture.

@@ -21,7 +21,7 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 }
 
 // Links open on a thread of their own rather than on the shared pool: opening one must never wait
-// behind background work, which may be waiting on the network (an activity load) for as long as
+// behind background work, which may be waiting on the network (a list loading) for as long as
 // the server keeps it going. Opening is quick (SDL waits only for the opener to start), so one
 // thread serves every link in the order they were tapped.
 platform::BackgroundWork& linkOpening() {

@@ -26,6 +26,8 @@ namespace {
 constexpr std::size_t bufferLimit = 3;
 // A buffer behind by more rectangles than this is brought up to date whole.
 constexpr std::size_t staleRectangleLimit = 16;
+// What a frame's memory is called where the system lists it (/proc/<pid>/fd, /proc/<pid>/maps).
+constexpr const char* frameMemoryName = "wl-shm-frame";
 
 // Copies `area` (device pixels) of one ARGB32 image into another of the same size.
 void copyArea(cairo_surface_t* from, cairo_surface_t* to, const Rect& area) {
@@ -128,7 +130,7 @@ struct WaylandShmFrames::Connection {
     made->height = height;
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     made->bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
-    const int fd = memfd_create("orvix-frame", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    const int fd = memfd_create(frameMemoryName, MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0) return nullptr;
     if (ftruncate(fd, static_cast<off_t>(made->bytes)) != 0) {
       close(fd);

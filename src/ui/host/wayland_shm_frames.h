@@ -14,8 +14,8 @@ namespace ui {
 //
 // SDL 2.26 gives a Wayland window no framebuffer of its own, only GL: a texture the size of the
 // window, a copy of every frame into it, and a GL driver in the process (Mesa's software GL alone
-// is over 100 MB). cairo draws on the CPU anyway, so here it draws into a wl_shm buffer that the
-// compositor reads directly, as an X server reads a shared-memory image.
+// outweighs the rest of the app). cairo draws on the CPU anyway, so here it draws into a wl_shm
+// buffer that the compositor reads directly, as an X server reads a shared-memory image.
 //
 // Buffers take turns: the compositor may still read the one last shown while the next frame is
 // drawn into another. Each buffer remembers what changed since it last held the shown frame, and
