@@ -188,8 +188,8 @@ std::vector<Rect> holesInMiddle(const std::vector<Rect>& holes, const Patches& p
 // each other); for a stroke, bars of the line width centred on the four edges.
 //
 // A stroke's bars are filled one by one. Filled together, bars that do not sit on whole pixels
-// are composited through one mask as wide as all of them: a card's outline at scale 3 then costs
-// 90-100 us for a translucent colour and 650 us for a gradient, against 12 and 110 us apart.
+// are composited through one mask as wide as all of them, mostly empty, which for a card's outline
+// in a translucent colour or a gradient costs several times what the bars cost apart.
 void fillStraightParts(cairo_t* cr, const Patches& p, Ink ink, double wholeX, double wholeY,
                        std::span<const Rect> holes) {
   const Axis& x = p.x;

@@ -12,8 +12,8 @@ namespace ui {
 // Rounded shapes drawn as patches from kept corner coverage.
 //
 // Cairo turns every rounded shape into a polygon afresh (flattening each corner curve) and scans
-// it row by row over its whole height. A button's fill or a card's hairline border costs 25-30 us
-// that way, frame after frame, most of it fixed cost rather than pixels. When the shape is drawn
+// it row by row over its whole height. A button's fill or a card's hairline border pays for that
+// frame after frame, most of it fixed cost rather than pixels. When the shape is drawn
 // at the device scale, on a bitmap, without rotation, it is drawn in patches instead:
 //
 //     +-----+-----------+-----+
@@ -25,8 +25,8 @@ namespace ui {
 //     +-----+-----------+-----+
 //
 // A gradient's corners are kept in colour rather than as coverage: pixman works a gradient out
-// pixel by pixel, which over a card's corner patches (mostly empty for an outline) cost 50 us
-// each at scale 3.
+// pixel by pixel, which over a card's corner patches (mostly empty for an outline) is dear at
+// scale 3.
 //
 // Every patch ends on a whole pixel, so no pixel is painted twice. A shape whose straight runs are
 // too short to be worth cutting out (a circle, a small capsule's ends) keeps the whole of that

@@ -16,8 +16,8 @@ namespace ui {
 namespace {
 
 // Frames are large, flat interface images, which zlib's fastest level compresses well without any
-// row filter: measured on a phone-sized frame, that is a quarter of the time of libpng's adaptive
-// filter search at the default level, and the file is smaller than with the sub filter.
+// row filter: on a phone-sized frame that takes far less time than libpng's adaptive filter
+// search at the default level, and the file is smaller than with the sub filter.
 constexpr int compressionLevel = 1;
 constexpr int filter = PNG_FILTER_NONE;
 
