@@ -30,6 +30,10 @@ struct NestedTooDeep {};
 // The file's JSON object, or nothing when the text is not one. Parsing stops at the first array
 // or object nested deeper than `maximumDepth`, before anything deeper is built.
 std::optional<Json> parseObject(const std::string& text) {
+  // No JSON text holds a NUL byte, and the parser takes one for the end of its input: a file
+  // with an object before a NUL would read as valid, and its bytes after the NUL would be lost
+  // on the next write.
+  if (text.find('\0') != std::string::npos) return std::nullopt;
   const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
     // `depth` counts the containers around the one that starts, so the top level is 0.
     const bool starts =
@@ -113,17 +117,30 @@ std::optional<double> Preferences::number(std::string_view key) const {
   return std::get<double>(*v);
 }
 
+bool Preferences::storable(std::string_view key, const Value& value) {
+  // JSON text is UTF-8: other bytes could not be written at all. JSON has no NaN or infinity:
+  // storing one would read back as nothing.
+  if (!isValidUtf8(key)) return false;
+  if (const auto* text = std::get_if<std::string>(&value)) return isValidUtf8(*text);
+  return std::isfinite(std::get<double>(value));
+}
+
 bool Preferences::set(std::string_view key, std::string value) {
-  // JSON text is UTF-8: other bytes could not be written at all.
-  if (!isValidUtf8(key) || !isValidUtf8(value)) return false;
-  document_->object[std::string(key)] = std::move(value);
-  return write();
+  return setAll({{key, std::move(value)}});
 }
 
 bool Preferences::set(std::string_view key, double value) {
-  // JSON has no NaN or infinity: storing one would read back as nothing.
-  if (!std::isfinite(value) || !isValidUtf8(key)) return false;
-  document_->object[std::string(key)] = value;
+  return setAll({{key, value}});
+}
+
+bool Preferences::setAll(std::initializer_list<Entry> entries) {
+  for (const auto& [key, value] : entries) {
+    if (!storable(key, value)) return false;
+  }
+  for (const auto& [key, value] : entries) {
+    Json& member = document_->object[std::string(key)];
+    std::visit([&member](const auto& v) { member = v; }, value);
+  }
   return write();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace platform {
@@ -23,9 +25,9 @@ namespace platform {
 //   opening never blocks on it, and it is never replaced, so writes fail while it is there.
 // - A regular file that cannot be read also reads as empty; it is never destroyed: the first write
 //   renames it aside with an `.unreadable` suffix before writing a new file.
-// - A file that is corrupt (not a JSON object, larger than 1 MB, or nested more than 64 levels
-//   deep, which no real preferences file is) is renamed aside with a `.corrupt` suffix and the
-//   store starts empty.
+// - A file that is corrupt (not a JSON object, holding a NUL byte anywhere, larger than 1 MB, or
+//   nested more than 64 levels deep, which no real preferences file is) is renamed aside with a
+//   `.corrupt` suffix and the store starts empty.
 // - A file set aside is never overwritten: when the name is taken (by anything, a dangling link
 //   too), a random UUID is appended.
 // - Values of other JSON types (booleans, arrays, ...) written by someone else are kept on
@@ -33,6 +35,7 @@ namespace platform {
 class Preferences {
  public:
   using Value = std::variant<std::string, double>;
+  using Entry = std::pair<std::string_view, Value>;
 
   // Opens the store in `folder` (created on first write) and reads it once.
   explicit Preferences(std::filesystem::path folder);
@@ -54,11 +57,18 @@ class Preferences {
   bool set(std::string_view key, std::string value);
   bool set(std::string_view key, double value);
 
+  // Store several values with one write of the file: a crash leaves all of them stored or none,
+  // and the write costs what one `set` does. Returns false when the file could not be written;
+  // the values are then still held in memory for the rest of the run. When any entry would be
+  // refused by `set`, all of them are and nothing changes.
+  bool setAll(std::initializer_list<Entry> entries);
+
   const std::filesystem::path& file() const { return file_; }
 
  private:
   struct Document;
 
+  static bool storable(std::string_view key, const Value& value);
   bool write();
 
   std::filesystem::path folder_;

@@ -90,6 +90,36 @@ TEST_F(HostilePreferencesFile, FilesNestedDeeperThan64LevelsAreSetAsideWithoutAC
   }
 }
 
+// The JSON parser takes a NUL byte for the end of its input: an object before one read as the
+// whole file, and the bytes after it were lost on the next write.
+TEST_F(HostilePreferencesFile, ANulByteAnywhereMakesTheFileCorruptAndSetAsideWhole) {
+  using namespace std::string_literals;
+  const std::string valid = R"({"legalAcceptedVersion":"old"})";
+  const std::string cases[] = {
+      valid + "\0"s + R"({"legalAcceptedVersion":"new","other":"kept"})",
+      valid + "\0"s,
+      valid + "\n" + std::string(4096, '\0'),  // zeros where a crash left a block unwritten
+      "\0"s + valid,
+      R"({"legalAcceptedVersion":"o)" + "\0"s + R"(ld"})",
+      R"({"legalAcceptedVersion":"old",)" + "\0"s + R"("other":"kept"})",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(testing::PrintToString(text.substr(0, 80)));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    writeText(file, text);
+
+    Preferences preferences(folder);
+    EXPECT_EQ(preferences.value("legalAcceptedVersion"), std::nullopt);
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"preferences.json.corrupt"});
+    EXPECT_TRUE(readText(folder / "preferences.json.corrupt") == text) << "not set aside whole";
+
+    ASSERT_TRUE(preferences.set("legalAcceptedAt", 12.5));
+    EXPECT_EQ(Json::parse(readText(file)), Json::parse(R"({"legalAcceptedAt": 12.5})"));
+    EXPECT_TRUE(readText(folder / "preferences.json.corrupt") == text) << "the set-aside changed";
+  }
+}
+
 TEST_F(HostilePreferencesFile, FilesOverOneMegabyteAreSetAsideUnparsed) {
   const std::string head = R"({"name":"kept","padding":")";
   const std::string tail = R"("})";
