@@ -1,6 +1,6 @@
-// Opening the preferences store at start-up, on the main thread: the file this app writes, a file
-// at the size limit, and the hostile files that must be set aside at once (far over the limit,
-// nested far too deep).
+// The preferences store on the main thread: opening it at start-up (the file this app writes, a
+// file at the size limit, and the hostile files that must be set aside at once: far over the
+// limit, nested far too deep), and storing the legal acceptance when the user taps to accept.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -88,10 +88,38 @@ void openFileNestedFourHundredThousandLevels(benchmark::State& state) {
   openHostileFile(state, [&](const fs::path& file) { writeFile(file, text); });
 }
 
+// Accepting the legal pack: its version and the time, written to the file together.
+void storeAcceptanceInOneWrite(benchmark::State& state) {
+  const ScratchFolder folder;
+  platform::Preferences preferences(folder.path());
+  double now = 1784012345.678901;
+  for (auto _ : state) {
+    if (!preferences.setAll(
+            {{"legalAcceptedVersion", std::string("2026-07-14")}, {"legalAcceptedAt", now += 1}})) {
+      state.SkipWithError("the write failed");
+    }
+  }
+}
+
+// The same two keys set one after the other: two replacements of the file, each with its fsyncs.
+void storeAcceptanceInTwoWrites(benchmark::State& state) {
+  const ScratchFolder folder;
+  platform::Preferences preferences(folder.path());
+  double now = 1784012345.678901;
+  for (auto _ : state) {
+    if (!preferences.set("legalAcceptedVersion", std::string("2026-07-14")) ||
+        !preferences.set("legalAcceptedAt", now += 1)) {
+      state.SkipWithError("the write failed");
+    }
+  }
+}
+
 BENCHMARK(openTypicalFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(openFileAtTheSizeLimit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(openFileOfAHundredMegabytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(openFileNestedFourHundredThousandLevels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(storeAcceptanceInOneWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(storeAcceptanceInTwoWrites)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

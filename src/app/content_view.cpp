@@ -10,6 +10,16 @@
 #include "screens/wallet/wallet_connect_sheet.h"
 
 namespace orvix {
+namespace {
+
+// Said once, when accepting could not be stored: the acceptance holds for this run only.
+AppNotice acceptanceNotSavedNotice() {
+  return AppNotice("Couldn't save your acceptance",
+                   "You can keep using Orvix for now, but your acceptance couldn't be stored on "
+                   "this device. You'll be asked to accept again the next time you open the app.");
+}
+
+}  // namespace
 
 bool legalPackAccepted(const platform::Preferences& preferences) {
   const std::optional<std::string> stored = preferences.string(legalAcceptedVersionKey);
@@ -31,9 +41,11 @@ ContentView::ContentView(std::shared_ptr<platform::Preferences> store, AppServic
 
 void ContentView::accept() const {
   legalAccepted.set(true);
-  preferences->set(legalAcceptedVersionKey, std::string(legalVersion));
-  preferences->set(legalAcceptedAtKey, platform::secondsSince1970());
+  // Both keys in one write, so that no crash can store the version without its time.
+  const bool stored = preferences->setAll({{legalAcceptedVersionKey, std::string(legalVersion)},
+                                           {legalAcceptedAtKey, platform::secondsSince1970()}});
   legalSheet.set(false);
+  if (!stored) notice.set(acceptanceNotSavedNotice());
 }
 
 ui::View ContentView::selectedScreen() const {
