@@ -23,18 +23,13 @@
 #include "ui/host/sdl_window_icon.h"
 #include "ui/render/renderer.h"
 #include "ui/ui.h"
+#include "window_fixture.h"
 #include "x11_window_properties.h"
-
-// These tests open a real window, under X11 (Xvfb) or Wayland (a nested weston). They run where a
-// display is available (for example under `xvfb-run -a`) and are skipped elsewhere, including under
-// ctest, which sets SDL's dummy driver.
 
 namespace ui {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr std::string_view testApplicationId = "org.example.WindowHostTest";
 
 // A counter, a field and a column of rows long enough to scroll. The counter's binding is handed
 // out so other threads can post changes to it.
@@ -60,89 +55,16 @@ double cpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-class WindowHostTest : public ::testing::Test {
+class WindowHostTest : public testing::WindowFixture {
  protected:
-  // One display connection held across the suite: an X server resets when its last client leaves
-  // and refuses connections for a moment, which would fail the next test's window.
-  static void SetUpTestSuite() { display_ = startVisibleVideo(testApplicationId); }
-  static void TearDownTestSuite() { display_.reset(); }
-
   void SetUp() override {
-    if (!display_) GTEST_SKIP() << "no display: run under xvfb-run to open windows";
-    host_ =
-        std::make_unique<WindowHost>(Sampler{counter_}, WindowOptions{.title = "Window host test"});
-    ASSERT_TRUE(pumpUntil([&] { return host_->frameCount() > 0; }));
-    host_->runFor(200ms);  // let the window manager's first configure and expose settle
-  }
-
-  void TearDown() override {
-    host_.reset();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  }
-
-  // Runs the host until `done` holds, for at most a few seconds.
-  bool pumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      host_->runFor(10ms);
-    }
-    return true;
-  }
-
-  std::optional<TreeNode> node(std::string_view text) {
-    for (const TreeLayer& layer : host_->runtime().tree()) {
-      for (const TreeNode& n : layer.nodes) {
-        if (n.text == text || n.placeholder == text) return n;
-      }
-    }
-    return std::nullopt;
-  }
-
-  void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-
-  void click(Point at) {
-    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event event{};
-      event.button.type = type;
-      event.button.windowID = host_->windowID();
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      event.button.clicks = 1;
-      event.button.x = static_cast<int>(at.x);
-      event.button.y = static_cast<int>(at.y);
-      push(event);
-    }
-  }
-
-  void clickOn(std::string_view text) {
-    const std::optional<TreeNode> target = node(text);
-    ASSERT_TRUE(target) << text;
-    click({target->frame.midX(), target->frame.midY()});
-  }
-
-  void press(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
-    SDL_Event event{};
-    event.key.type = SDL_KEYDOWN;
-    event.key.windowID = host_->windowID();
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = modifiers;
-    push(event);
-  }
-
-  void typeText(const char* text) {
-    SDL_Event event{};
-    event.text.type = SDL_TEXTINPUT;
-    event.text.windowID = host_->windowID();
-    SDL_strlcpy(event.text.text, text, sizeof event.text.text);
-    push(event);
+    WindowFixture::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(open(Sampler{counter_}, "Window host test"));
   }
 
   std::shared_ptr<std::optional<Binding<int>>> counter_ =
       std::make_shared<std::optional<Binding<int>>>();
-  std::unique_ptr<WindowHost> host_;
-  static inline std::unique_ptr<SdlVideo> display_;
 };
 
 TEST_F(WindowHostTest, DrawsTheFirstFrameThenSleepsWhileIdle) {
@@ -435,8 +357,8 @@ TEST_F(WindowHostTest, TellsTheDesktopItsApplicationIdAndIcon) {
 
   const std::optional<testing::X11Class> windowClass = testing::x11WindowClass(window);
   ASSERT_TRUE(windowClass);
-  EXPECT_EQ(windowClass->className, testApplicationId);
-  EXPECT_EQ(windowClass->name, testApplicationId);
+  EXPECT_EQ(windowClass->className, applicationId);
+  EXPECT_EQ(windowClass->name, applicationId);
 
   const std::optional<testing::X11Icon> icon = testing::x11WindowIcon(window);
   ASSERT_TRUE(icon) << "no icon on the window";

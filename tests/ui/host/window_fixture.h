@@ -1,0 +1,111 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "ui/host/sdl_video.h"
+#include "ui/host/window_host.h"
+#include "ui/ui.h"
+
+namespace ui::testing {
+
+// Tests that open a real window, under X11 (Xvfb) or Wayland (a nested weston), and drive it with
+// events queued as the display server's would be. They run where a display is available (for
+// example under `xvfb-run -a`) and are skipped elsewhere, including under ctest, which sets SDL's
+// dummy driver.
+class WindowFixture : public ::testing::Test {
+ protected:
+  static constexpr std::string_view applicationId = "org.example.WindowHostTest";
+
+  // One display connection held across the suite: an X server resets when its last client leaves
+  // and refuses connections for a moment, which would fail the next test's window.
+  static void SetUpTestSuite() { display_ = startVisibleVideo(applicationId); }
+  static void TearDownTestSuite() { display_.reset(); }
+
+  void SetUp() override {
+    if (!display_) GTEST_SKIP() << "no display: run under xvfb-run to open windows";
+  }
+
+  void TearDown() override {
+    host_.reset();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+
+  // Opens `root` in a window and lets the first frame and the window manager's first configure
+  // and expose settle.
+  void open(View root, std::string title) {
+    host_ = std::make_unique<WindowHost>(std::move(root), WindowOptions{.title = std::move(title)});
+    ASSERT_TRUE(pumpUntil([&] { return host_->frameCount() > 0; }));
+    host_->runFor(std::chrono::milliseconds(200));
+  }
+
+  // Runs the host until `done` holds, for at most a few seconds.
+  bool pumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      host_->runFor(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+
+  std::optional<TreeNode> node(std::string_view text) {
+    for (const TreeLayer& layer : host_->runtime().tree()) {
+      for (const TreeNode& n : layer.nodes) {
+        if (n.text == text || n.placeholder == text) return n;
+      }
+    }
+    return std::nullopt;
+  }
+
+  void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+  void click(Point at) {
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.button.type = type;
+      event.button.windowID = host_->windowID();
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.clicks = 1;
+      event.button.x = static_cast<int>(at.x);
+      event.button.y = static_cast<int>(at.y);
+      push(event);
+    }
+  }
+
+  void clickOn(std::string_view text) {
+    const std::optional<TreeNode> target = node(text);
+    ASSERT_TRUE(target) << text;
+    click({target->frame.midX(), target->frame.midY()});
+  }
+
+  void press(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event event{};
+    event.key.type = SDL_KEYDOWN;
+    event.key.windowID = host_->windowID();
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    push(event);
+  }
+
+  void typeText(const char* text) {
+    SDL_Event event{};
+    event.text.type = SDL_TEXTINPUT;
+    event.text.windowID = host_->windowID();
+    SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+    push(event);
+  }
+
+  std::unique_ptr<WindowHost> host_;
+  static inline std::unique_ptr<SdlVideo> display_;
+};
+
+}  // namespace ui::testing
