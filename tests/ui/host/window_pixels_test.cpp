@@ -107,26 +107,37 @@ class WindowHostPixelsTest : public testing::WindowFixture {
     return WindowImage::fromSurface(image.get());
   }
 
-  // Lets the host handle what was queued and finish any motion, then reads the screen.
+  // Lets the host handle what was queued and finish any motion, then reads the screen, noting
+  // the runtime's frame of that moment. A blinking caret's frame follows the clock: a read during
+  // which it showed or hid is taken again.
   WindowImage shownAfterSettling() {
     host_->runFor(50ms);
     EXPECT_TRUE(pumpUntil([&] { return !host_->runtime().isAnimating(); }));
     host_->runFor(100ms);
-    const std::optional<WindowImage> image = pixels_->read();
-    EXPECT_TRUE(image) << "the display server gave no pixels back";
-    return image.value_or(WindowImage{});
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      host_->runFor(5ms);  // a blink that came due is drawn
+      const WindowImage before = expected();
+      const std::optional<WindowImage> image = pixels_->read();
+      EXPECT_TRUE(image) << "the display server gave no pixels back";
+      if (!image) return WindowImage{};
+      current_ = expected();
+      if (changedPixels(before, current_) == 0) return *image;
+    }
+    ADD_FAILURE() << "the frame kept changing while the screen was read";
+    return WindowImage{};
   }
 
-  // The screen shows exactly the runtime's current frame; on failure the two are kept as PNGs.
+  // The screen showed exactly the runtime's frame of the moment it was read; on failure the two
+  // are kept as PNGs.
   void expectShowsCurrentFrame(const WindowImage& shown, std::string_view step) {
-    const WindowImage current = expected();
-    const int stale = changedPixels(current, shown);
-    EXPECT_EQ(stale, 0) << step << ": the screen is not the runtime's frame";
+    const int stale = changedPixels(current_, shown);
+    EXPECT_EQ(stale, 0) << step << ": the screen is not the runtime's frame; it differs in "
+                        << testing::changedBox(current_, shown);
     if (stale != 0) {
       const std::filesystem::path folder(::testing::TempDir());
       const std::string name(step);
       shown.writePng((folder / ("shown_" + name + ".png")).string());
-      current.writePng((folder / ("expected_" + name + ".png")).string());
+      current_.writePng((folder / ("expected_" + name + ".png")).string());
     }
   }
 
@@ -143,6 +154,7 @@ class WindowHostPixelsTest : public testing::WindowFixture {
   void report(const std::string& what, int pixels) { RecordProperty(what, pixels); }
 
   std::unique_ptr<testing::WindowPixels> pixels_;
+  WindowImage current_;  // the runtime's frame when the screen was last read
 };
 
 // The ring stands a little outside its control.
