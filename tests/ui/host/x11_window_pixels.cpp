@@ -11,7 +11,14 @@ namespace {
 
 class X11WindowPixels final : public WindowPixels {
  public:
-  X11WindowPixels(Display* display, Window window) : display_(display), window_(window) {}
+  // Windows of tests run side by side overlap: the X server is asked to keep this one's pixels
+  // where another covers it (backing store), and gives those back rather than the other's.
+  X11WindowPixels(Display* display, Window window) : display_(display), window_(window) {
+    XSetWindowAttributes attributes{};
+    attributes.backing_store = Always;
+    XChangeWindowAttributes(display_, window_, CWBackingStore, &attributes);
+    XSync(display_, False);
+  }
 
   // The X server knows where the window is: nothing to find.
   bool find(const WindowImage&) override { return true; }
