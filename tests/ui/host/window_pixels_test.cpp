@@ -92,6 +92,9 @@ class WindowHostPixelsTest : public testing::WindowFixture {
     SDL_Window* window = SDL_GetWindowFromID(host_->windowID());
     pixels_ = testing::WindowPixels::forWindow(window, whyNot);
     ASSERT_TRUE(pixels_) << whyNot;
+    // A compositor draws the pointer into its output, over the window it hovers: hidden, it is
+    // not taken for the window's own pixels.
+    SDL_ShowCursor(SDL_DISABLE);
     // A compositor may still be bringing the window in (weston zooms it up); look again a little
     // later until it shows the frame drawn.
     ASSERT_TRUE(pumpUntil([&] {
@@ -108,23 +111,20 @@ class WindowHostPixelsTest : public testing::WindowFixture {
   }
 
   // Lets the host handle what was queued and finish any motion, then reads the screen, noting
-  // the runtime's frame of that moment. A blinking caret's frame follows the clock: a read during
-  // which it showed or hid is taken again.
+  // the runtime's frame of that moment. A blinking caret's frame follows the clock: where it
+  // showed or hid while the screen was read, the frame is whichever of the two the screen shows.
   WindowImage shownAfterSettling() {
     host_->runFor(50ms);
     EXPECT_TRUE(pumpUntil([&] { return !host_->runtime().isAnimating(); }));
     host_->runFor(100ms);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      host_->runFor(5ms);  // a blink that came due is drawn
-      const WindowImage before = expected();
-      const std::optional<WindowImage> image = pixels_->read();
-      EXPECT_TRUE(image) << "the display server gave no pixels back";
-      if (!image) return WindowImage{};
-      current_ = expected();
-      if (changedPixels(before, current_) == 0) return *image;
-    }
-    ADD_FAILURE() << "the frame kept changing while the screen was read";
-    return WindowImage{};
+    host_->runFor(5ms);  // a blink that came due is drawn
+    const WindowImage before = expected();
+    const std::optional<WindowImage> image = pixels_->read();
+    EXPECT_TRUE(image) << "the display server gave no pixels back";
+    current_ = expected();
+    if (!image) return WindowImage{};
+    if (changedPixels(before, *image) == 0) current_ = before;
+    return *image;
   }
 
   // The screen showed exactly the runtime's frame of the moment it was read; on failure the two
