@@ -42,11 +42,15 @@ class WaylandWindowPixels final : public WindowPixels {
     wl_registry_add_listener(registry_, &registryListener, this);
     // The globals, then the events of what was bound (the output's modes).
     if (wl_display_roundtrip(display_) < 0 || wl_display_roundtrip(display_) < 0) {
-      whyNot = "the compositor's connection failed";
+      // weston announces its screenshooter to every client but refuses it, closing the
+      // connection, unless it was started with --debug.
+      whyNot = shooter_ != nullptr
+                   ? "the compositor refused its screenshooter (weston lends it with --debug)"
+                   : "the compositor's connection failed";
       return;
     }
     if (shooter_ == nullptr) {
-      whyNot = "the compositor lends no screenshots (weston does when started with --debug)";
+      whyNot = "the compositor offers no screenshooter (weston offers it with --debug)";
     } else if (shm_ == nullptr || output_ == nullptr || outputWidth_ <= 0 || outputHeight_ <= 0) {
       whyNot = "the compositor offers no shared memory or no output";
     } else {
