@@ -148,9 +148,11 @@ class WindowHostPixelsTest : public testing::WindowFixture {
     return PixelBox::around(frame.insetBy(-outset, -outset), host_->scale());
   }
 
-  // Pixels of `box` at the window's density, for thresholds that hold at any density.
+  // Device pixels in `points` square points at the window's density, for thresholds that hold
+  // at any density.
   double area(double points) const { return points * host_->scale() * host_->scale(); }
 
+  // Counts of changed pixels go into the test's XML report (--gtest_output=xml).
   void report(const std::string& what, int pixels) { RecordProperty(what, pixels); }
 
   std::unique_ptr<testing::WindowPixels> pixels_;
