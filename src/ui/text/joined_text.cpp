@@ -54,6 +54,36 @@ bool takesOrChangesDirection(gunichar c) {
   }
 }
 
+bool startsIsolate(gunichar c) {
+  const FriBidiCharType type = bidiType(c);
+  return type == FRIBIDI_TYPE_LRI || type == FRIBIDI_TYPE_RLI || type == FRIBIDI_TYPE_FSI;
+}
+
+// `paragraph` inside an isolate of its own that it cannot end early or leave open: a pop
+// directional isolate with no initiator of its own before it would close the enclosing isolate
+// and let what follows reach the rest of the line, so it gets an empty isolate to close; an
+// isolate the paragraph leaves open is closed before the enclosing one.
+void appendIsolated(std::string& out, std::string_view paragraph) {
+  out += firstStrongIsolate;
+  size_t open = 0;
+  while (!paragraph.empty()) {
+    const Character c = characterAt(paragraph);
+    if (startsIsolate(c.code)) {
+      ++open;
+    } else if (bidiType(c.code) == FRIBIDI_TYPE_PDI) {
+      if (open == 0) {
+        out += firstStrongIsolate;
+      } else {
+        --open;
+      }
+    }
+    out += paragraph.substr(0, c.length);
+    paragraph.remove_prefix(c.length);
+  }
+  for (; open > 0; --open) out += popDirectionalIsolate;
+  out += popDirectionalIsolate;
+}
+
 }  // namespace
 
 JoinedText& JoinedText::piece(std::string_view text) {
@@ -69,9 +99,7 @@ JoinedText& JoinedText::piece(std::string_view text) {
     }
     const std::string_view paragraph = text.substr(0, end);
     if (needsIsolate) {
-      text_ += firstStrongIsolate;
-      text_ += paragraph;
-      text_ += popDirectionalIsolate;
+      appendIsolated(text_, paragraph);
       isolated_ = true;
     } else {
       text_ += paragraph;
