@@ -32,7 +32,7 @@ const std::array<FontFolder, 3>& fontFolders() {
 // Noto Color Emoji holds bitmaps of one size; fontconfig's own configuration scales such faces
 // to the size asked for with a matrix, and the same rules are kept here so emoji draw at the size
 // of their text.
-constexpr std::string_view rules = R"(
+constexpr std::string_view fallbackRules = R"(
   <match target="pattern">
     <test name="family"><string>emoji</string></test>
     <edit name="family" mode="prepend" binding="strong">
@@ -83,7 +83,7 @@ std::string configurationText() {
     text += "      <glob>" + file + "</glob>\n";
   }
   text += "    </acceptfont>\n    <rejectfont><glob>*</glob></rejectfont>\n  </selectfont>\n";
-  text += rules;
+  text += fallbackRules;
   text += "</fontconfig>\n";
   return text;
 }
@@ -94,7 +94,7 @@ bool offersSystemFace(FcConfig* config) {
   return std::binary_search(files.begin(), files.end(), regular);
 }
 
-FcConfig* build() {
+FcConfig* buildConfiguration() {
   FcConfig* config = FcConfigCreate();
   if (config == nullptr) return nullptr;
   const std::string text = configurationText();
@@ -123,7 +123,7 @@ const std::vector<std::string>& toolkitFontFiles() {
 }
 
 FcConfig* toolkitFontConfiguration() {
-  static FcConfig* const config = build();
+  static FcConfig* const config = buildConfiguration();
   return config;
 }
 
