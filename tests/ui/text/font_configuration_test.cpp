@@ -14,7 +14,7 @@
 namespace ui {
 namespace {
 
-constexpr Font body = Font::system(17);
+constexpr Font scriptFont = Font::system(17);
 
 // The font file each run of a layout is drawn from, with the run's text.
 struct FontRun {
@@ -93,7 +93,7 @@ TEST(FontConfigurationTest, EveryScriptIsDrawnFromTheToolkitsFaces) {
       {"ไทย", "Inter-Regular.otf"},
   };
   for (const auto& [text, file] : expected) {
-    const auto layout = engine.layout(text, body, std::nullopt, 0, TextAlignment::leading);
+    const auto layout = engine.layout(text, scriptFont, std::nullopt, 0, TextAlignment::leading);
     for (const FontRun& run : fontRuns(*layout)) {
       EXPECT_TRUE(isToolkitFont(run.file)) << text << ": \"" << run.text << "\" from " << run.file;
       EXPECT_EQ(fileName(run.file), file) << text << ": \"" << run.text << "\"";
@@ -101,8 +101,8 @@ TEST(FontConfigurationTest, EveryScriptIsDrawnFromTheToolkitsFaces) {
   }
 
   // Bold text takes the bold faces, fallback included.
-  const auto bold = engine.layout("Bold עברית", body.weighted(FontWeight::bold), std::nullopt, 0,
-                                  TextAlignment::leading);
+  const auto bold = engine.layout("Bold עברית", scriptFont.weighted(FontWeight::bold), std::nullopt,
+                                  0, TextAlignment::leading);
   std::vector<std::string> boldFiles;
   for (const FontRun& run : fontRuns(*bold)) boldFiles.push_back(fileName(run.file));
   std::sort(boldFiles.begin(), boldFiles.end());
