@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -342,6 +343,85 @@ TEST(ActivityScreenAddress, TheLoadForAnEarlierAddressNeverOverwritesTheNewOne) 
 
 // Ten thousand rows: the counts are exact, only the rows near the window exist, and the list
 // scrolls to its last row.
+// Where a piece of a row's detail is drawn: its leftmost caret position, and whether its
+// characters run left to right (each one's caret position right of the one before).
+struct Placement {
+  double left = 0;
+  bool forwards = true;
+};
+
+Placement placement(const ui::TextLayout& layout, std::string_view piece) {
+  const size_t at = layout.text().find(piece);
+  EXPECT_NE(at, std::string::npos) << piece << " in " << layout.text();
+  Placement found;
+  if (at == std::string::npos) return found;
+  const auto startsCharacter = [&](size_t i) { return (layout.text()[i] & 0xC0) != 0x80; };
+  double last = layout.caretX(at);
+  found.left = last;
+  for (size_t i = at + 1; i < at + piece.size(); ++i) {
+    if (!startsCharacter(i)) continue;
+    const double x = layout.caretX(i);
+    if (x <= last) found.forwards = false;
+    found.left = std::min(found.left, x);
+    last = x;
+  }
+  return found;
+}
+
+// A server string holding a right-to-left override or right-to-left letters reads as it would
+// alone, and cannot move or turn around the pieces beside it: laid out by the app's own text
+// engine, the row's other pieces keep reading forwards, in order, left to right.
+TEST(ActivityScreen, DirectionalTextInOnePieceLeavesTheOthersInPlace) {
+  const std::string body = R"({"ok":true,
+    "rampOrders":[
+      {"orderId":"ord-1","flow":"payin","status":"pending","amount":"\u202e250","currency":"USD"}],
+    "events":[
+      {"id":"ev-1","type":"supply_started","asset":"USDC","amount":"\u202e100",
+       "status":"pending","createdAt":"2026-10-02"},
+      {"id":"ev-2","type":"supply_started","asset":"\u05e9\u05e7\u05dc","amount":"100",
+       "status":"done","createdAt":"2026-10-03"}]})";
+  ScreenHarness app(ScreenHarnessOptions{.destination = "Activity",
+                                         .wallet = activityWallet,
+                                         .size = tallWindow,
+                                         .serve = [&body](testsupport::LoopbackServer& s) {
+                                           s.reply("GET", activityPath, 200, body);
+                                         }});
+  ASSERT_TRUE(app.driver.settle());
+  const std::vector<Row> shown = rows(app.driver);
+  ASSERT_EQ(shown.size(), 3u);
+  const ui::Font detailFont =
+      ui::Font::style(ui::TextStyle::subheadline).weighted(ui::FontWeight::bold);
+
+  const struct {
+    const char* row;
+    std::vector<std::string> forwards;  // pieces in their reading order, left to right
+    std::string other;                  // the piece with the directional text, somewhere between
+  } cases[] = {
+      {"order", {"USD", "pending"}, "250"},
+      {"event with an override", {"USDC", "pending", "2026-10-02"}, "100"},
+      {"event with a Hebrew asset", {"100", "done", "2026-10-03"}, "\u05e9\u05e7\u05dc"},
+  };
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(cases[i].row);
+    const std::string& detail = shown[i].detail;
+    const auto layout = ui::TextEngine::shared().layout(detail, detailFont, std::nullopt, 0,
+                                                        ui::TextAlignment::leading);
+    ASSERT_EQ(layout->lineCount(), 1) << detail;
+    double previous = -1;
+    for (const std::string& piece : cases[i].forwards) {
+      const Placement at = placement(*layout, piece);
+      EXPECT_TRUE(at.forwards) << piece << " reads backwards in " << detail;
+      EXPECT_GT(at.left, previous) << piece << " is out of order in " << detail;
+      previous = at.left;
+    }
+    EXPECT_NE(detail.find(cases[i].other), std::string::npos) << detail;
+  }
+  // The asset keeps the first place in the line though it reads right to left.
+  const auto hebrew = ui::TextEngine::shared().layout(shown[2].detail, detailFont, std::nullopt, 0,
+                                                      ui::TextAlignment::leading);
+  EXPECT_LT(placement(*hebrew, "\u05e9\u05e7\u05dc").left, placement(*hebrew, "100").left);
+}
+
 TEST(ActivityScreen, ALongListStaysUsable) {
   nlohmann::json events = nlohmann::json::array();
   for (int i = 0; i < 10000; ++i) {

@@ -67,8 +67,7 @@ ui::View activityList(const Palette& p, ActivityScreen::List<RampOrderItem> orde
                         [p, orders = std::move(orders), events = std::move(events)](size_t index) {
                           if (index < orders->size()) {
                             const RampOrderItem& order = (*orders)[index];
-                            return ui::View(ActivityRow{orderTitle(order.flow),
-                                                        displayAmount(order) + " | " + order.status,
+                            return ui::View(ActivityRow{orderTitle(order.flow), orderDetail(order),
                                                         orderIcon(order.flow), p})
                                 .id("order:" + order.orderId);
                           }

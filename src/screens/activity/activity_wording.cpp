@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/utf8_text.h"
+#include "ui/text/joined_text.h"
 
 namespace orvix {
 namespace {
@@ -57,6 +58,30 @@ bool hasText(const std::optional<std::string>& value) {
   return value && !value->empty();
 }
 
+// The amount and currency of an order ("250 USD"; "250" without a currency), each a piece of its
+// own; the order id when the amount is absent or empty.
+ui::JoinedText amountText(const RampOrderItem& order) {
+  ui::JoinedText text;
+  if (!hasText(order.amount)) return text.piece(order.orderId);
+  // The amount and the currency joined by a space, then trimmed: the amount loses its leading
+  // white space, and the end of the currency (or of the amount, without one) its trailing.
+  const std::string& amount = *order.amount;
+  const std::string joined = amount + " " + order.currency.value_or("");
+  const std::string_view shown = trimmed(joined);
+  if (shown.empty()) return text;
+  const size_t start = static_cast<size_t>(shown.data() - joined.data());
+  const size_t end = start + shown.size();
+  if (start < amount.size()) {
+    text.piece(std::string_view(joined).substr(start, std::min(end, amount.size()) - start));
+  }
+  if (end > amount.size() + 1) {
+    const size_t currencyStart = std::max(start, amount.size() + 1);
+    if (start < amount.size()) text.words(" ");
+    text.piece(std::string_view(joined).substr(currencyStart, end - currencyStart));
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string orderTitle(std::string_view flow) {
@@ -65,12 +90,6 @@ std::string orderTitle(std::string_view flow) {
 
 std::string orderIcon(std::string_view flow) {
   return std::string(wordingOf(flow).icon);
-}
-
-std::string displayAmount(const RampOrderItem& order) {
-  if (!hasText(order.amount)) return order.orderId;
-  const std::string joined = *order.amount + " " + order.currency.value_or("");
-  return std::string(trimmed(joined));
 }
 
 std::string eventTitle(std::string_view type) {
@@ -82,17 +101,23 @@ std::string eventTitle(std::string_view type) {
 }
 
 std::string eventDetail(const MobileActivityItem& event) {
-  std::string detail;
+  ui::JoinedText detail;
   const auto append = [&detail](const std::string& part) {
     if (part.empty()) return;
-    if (!detail.empty()) detail += " | ";
-    detail += part;
+    if (!detail.empty()) detail.words(" | ");
+    detail.piece(part);
   };
   for (const std::optional<std::string>* part : {&event.asset, &event.amount, &event.status}) {
     if (*part) append(**part);
   }
   append(event.createdAt);
-  return detail;
+  return detail.text();
+}
+
+std::string orderDetail(const RampOrderItem& order) {
+  ui::JoinedText detail = amountText(order);
+  detail.words(" | ").piece(order.status);
+  return detail.text();
 }
 
 std::string eventIcon(std::string_view type) {

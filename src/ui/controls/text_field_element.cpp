@@ -11,6 +11,7 @@
 #include "ui/layout/text_input_target.h"
 #include "ui/layout/tree_writer.h"
 #include "ui/render/painter.h"
+#include "ui/text/valid_utf8.h"
 
 namespace ui {
 namespace {
@@ -99,7 +100,8 @@ class TextFieldElement final : public Element, public TextInputTarget {
         }
         break;
       case Key::paste:
-        replaceSelection(text, selection, host_.clipboardText());
+        // The clipboard holds whatever another program put there.
+        replaceSelection(text, selection, validUtf8(host_.clipboardText()));
         break;
       case Key::enter:
       case Key::escape:
@@ -112,15 +114,18 @@ class TextFieldElement final : public Element, public TextInputTarget {
     commit(std::move(text));
   }
 
+  // Text enters the field as valid UTF-8, whatever the input method or the keyboard driver hands
+  // over: the value is what the app sends and stores, and bytes that are not UTF-8 could not go
+  // into a JSON event. Each such byte becomes U+FFFD, as the text engine already shows it.
   void insert(const std::string& insertion) override {
     std::string text = value_;
     state_.composition.clear();
-    replaceSelection(text, state_.selection, insertion);
+    replaceSelection(text, state_.selection, validUtf8(insertion));
     commit(std::move(text));
   }
 
   void compose(const std::string& text, int) override {
-    state_.composition = text;
+    state_.composition = validUtf8(text);
     host_.invalidate();
   }
 

@@ -1,6 +1,7 @@
 #include "ui/text/text_shaper.h"
 
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <climits>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <utility>
 
+#include "ui/text/font_configuration.h"
 #include "ui/text/valid_utf8.h"
 
 namespace ui {
@@ -126,10 +128,21 @@ std::shared_ptr<const PangoTextLayout> assemble(const TextLayoutKey& key,
       std::string(key.text), key.font(), std::move(blocks), metrics, std::move(replacedBytes));
 }
 
+// A font map of the toolkit's own fonts (see font_configuration.h); the system's when those are
+// not installed.
+PangoFontMap* newFontMap() {
+  PangoFontMap* map = pango_cairo_font_map_new();
+  if (FcConfig* config = toolkitFontConfiguration();
+      config != nullptr && PANGO_IS_FC_FONT_MAP(map)) {
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+  }
+  return map;
+}
+
 }  // namespace
 
 TextShaper::TextShaper()
-    : fontMap_(pango_cairo_font_map_new()),
+    : fontMap_(newFontMap()),
       context_(pango_font_map_create_context(fontMap_.get())),
       attributes_(pango_attr_list_new()) {
   pango_attr_list_insert(attributes_.get(), pango_attr_insert_hyphens_new(FALSE));

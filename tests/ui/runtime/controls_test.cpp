@@ -114,6 +114,66 @@ TEST(TextFieldControl, CompositionIsShownButNotCommittedUntilInput) {
   EXPECT_TRUE(driver.find("value=aか"));
 }
 
+// Text enters a field as valid UTF-8 whatever the keyboard driver, the input method or the
+// clipboard hands over: each byte that is not part of a character becomes U+FFFD, in the value
+// (which the app sends and stores) and on screen.
+TEST(TextFieldControl, BytesThatAreNotUtf8EnterAsReplacementCharacters) {
+  enum class Door { typed, composedThenTyped, pasted };
+  const struct {
+    const char* name;
+    Door door;
+    std::string bytes;
+    std::string value;
+  } cases[] = {
+      {"a byte no character starts with", Door::typed,
+       "1\xff"
+       "00",
+       "1\uFFFD00"},
+      {"a character cut short", Door::typed, "\xe2\x82", "\uFFFD\uFFFD"},
+      {"an overlong form", Door::pasted,
+       "\xc0\xaf"
+       "5",
+       "\uFFFD\uFFFD5"},
+      {"a surrogate", Door::pasted, "\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},
+      {"a lead byte before ASCII", Door::pasted, "\xc3(25", "\uFFFD(25"},
+      {"composed, then committed", Door::composedThenTyped,
+       "\xfe"
+       "k",
+       "\uFFFDk"},
+      {"valid text", Door::pasted, "Zo\u00eb \U0001F4B8", "Zo\u00eb \U0001F4B8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver driver(FieldHost{});
+    ASSERT_TRUE(driver.type("Amount", ""));
+    switch (c.door) {
+      case Door::typed:
+        driver.runtime().textInput(c.bytes);
+        break;
+      case Door::composedThenTyped:
+        driver.runtime().textComposition(c.bytes, 1);
+        driver.tree();
+        driver.runtime().textInput(c.bytes);
+        break;
+      case Door::pasted:
+        driver.services().clipboard = c.bytes;
+        driver.runtime().key(Key::paste);
+        break;
+    }
+    driver.tree();
+    EXPECT_TRUE(driver.find("value=" + c.value)) << "the binding holds the valid text";
+    for (const TreeNode& node : driver.topLayer().nodes) {
+      if (node.kind == "field") {
+        EXPECT_EQ(node.text, c.value);
+      }
+    }
+    // Typing on after it keeps the caret at the end of what entered.
+    driver.runtime().textInput("!");
+    driver.tree();
+    EXPECT_TRUE(driver.find("value=" + c.value + "!"));
+  }
+}
+
 // The composition is drawn inside the value: a tap beyond it means the value's characters there.
 TEST(TextFieldControl, ATapWhileComposingLandsOnTheCharacterDrawnThere) {
   TestDriver driver(FieldHost{});
