@@ -19,8 +19,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time rather than linked, so dpkg-shlibdeps cannot see them: the typefaces the
-# toolkit's own font configuration draws with, the GL stack SDL opens for Wayland windows, libcurl (opened at the first
-# request; libcurl.so.4 with OpenSSL, as built against) and the opener of links.
+# toolkit's own font configuration draws with, the GL stack SDL opens for Wayland windows,
+# libcurl (opened at the first request; libcurl.so.4 with OpenSSL, as built against) and the
+# opener of links.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-inter, fonts-dejavu-core, fonts-noto-color-emoji, libegl1, libgl1, libegl-mesa0, libgl1-mesa-dri, libcurl4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
