@@ -26,7 +26,7 @@ using testsupport::LoopbackServer;
 using testsupport::Misbehaviour;
 
 constexpr std::uint32_t claimed = 30u << 20;
-constexpr std::size_t activityBound = std::size_t{32} << 20;
+constexpr std::size_t decodedActivityBound = std::size_t{32} << 20;
 // Far above anything a hundred-byte body needs, far below the claim.
 constexpr std::size_t modest = std::size_t{1} << 20;
 
@@ -61,7 +61,7 @@ TEST(ClaimedSize, SetsNothingAside) {
     int code;
   } cases[] = {
       {"a gzip trailer, decoded on its own",
-       [&] { return decodeContent(lying, "gzip", activityBound).error(); }, "CURLE",
+       [&] { return decodeContent(lying, "gzip", decodedActivityBound).error(); }, "CURLE",
        61},  // bad content encoding: the trailer does not match the data
       {"a gzip trailer, in an activity answer",
        [&] {
