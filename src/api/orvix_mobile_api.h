@@ -25,9 +25,10 @@ namespace orvix {
 // does not. Errors come back as values (see ApiError for the domains); nothing is retried,
 // cached or queued.
 //
-// What is kept of a response is bounded: an activity body up to 32 MB decoded, an error text up
-// to 64 KB, and nothing of a successful `track` (its exchange ends when the status is in). A body
-// over its bound fails the call at once with a "CURLE" 63 error, however it is compressed.
+// What is kept of a response is bounded: an activity body up to 32 MB decoded (holding at most
+// `mostRecordsPerList` records in each list), an error text up to 64 KB, and nothing of a
+// successful `track` (its exchange ends when the status is in). A body over its bound fails the
+// call at once with a "CURLE" 63 error, however it is compressed.
 class OrvixMobileAPI {
  public:
   // Uses `configuration` as given, apart from normalising the environment name. A base URL that
