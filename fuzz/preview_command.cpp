@@ -1,6 +1,5 @@
 // orvix-preview's command line: any arguments either parse into a command the preview can run or
 // give a reason; a typed text never appears in a step's description, which goes to messages.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const PreviewCommand& command = *parsed.command;
-  const bool finite = std::isfinite(command.size.width) && std::isfinite(command.size.height) &&
-                      std::isfinite(command.scale);
-  FUZZ_REQUIRE(finite && command.size.width > 0 && command.size.height > 0 && command.scale > 0);
+  // Each value within its own bounds, whatever the others are.
+  FUZZ_REQUIRE(command.size.width >= 100 && command.size.width <= 32767);
+  FUZZ_REQUIRE(command.size.height >= 100 && command.size.height <= 32767);
+  FUZZ_REQUIRE(command.scale >= 0.1 && command.scale <= 10);
   // cairo's largest image side.
   FUZZ_REQUIRE(command.size.width * command.scale <= 32767 &&
                command.size.height * command.scale <= 32767);

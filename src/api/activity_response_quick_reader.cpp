@@ -93,6 +93,7 @@ bool readList(element value, std::optional<std::vector<Record>>& list, ReadRecor
   }
   if (value.type() != element_type::ARRAY) return false;
   const simdjson::dom::array elements = value.get_array().value_unsafe();
+  if (elements.size() > mostRecordsPerList) return false;  // the strict reader says why
   std::vector<Record>& records = list.emplace();
   records.reserve(elements.size());  // counted by the parser, not claimed by the text
   for (const element item : elements) {
@@ -148,11 +149,12 @@ std::optional<MobileActivityResponse> parse(simdjson::dom::parser& parser, std::
 }  // namespace
 
 std::optional<MobileActivityResponse> readActivityResponseQuickly(std::string_view json) {
+  if (json.size() > largestQuickText) return std::nullopt;
   if (json.size() <= keptCapacity) {
     thread_local simdjson::dom::parser parser;
     return parse(parser, json);
   }
-  // A large document gets a parser of its own, whose buffers (about 14 bytes for each byte of
+  // A larger document gets a parser of its own, whose buffers (about 14 bytes for each byte of
   // text, most of them never touched) go back as soon as it is read.
   simdjson::dom::parser parser;
   if (parser.allocate(json.size()) != simdjson::SUCCESS ||

@@ -22,6 +22,10 @@ struct ApiConfiguration {
   // How long the exchange of one tracked event may take in all, redirects included. The request
   // time-out alone lets a server that sends a byte now and then keep an event alive for ever.
   std::chrono::milliseconds eventDeadline = std::chrono::seconds(60);
+  // How long the activity load may take in all, redirects included: the time the Activity screen
+  // may show "Loading activity". Without it a server that sends an interim response or a body
+  // byte now and then, each within the request time-out, keeps the load going for ever.
+  std::chrono::milliseconds activityDeadline = std::chrono::seconds(60);
   // How many reported events may be on their way at once; an event reported while this many are
   // still unsent is dropped, as one that the server never answers is.
   std::size_t maximumUnsentEvents = 64;

@@ -9,13 +9,15 @@ namespace orvix {
 //
 // The domains this client reports:
 // - "OrvixMobileAPI": the client's own failures. Code 1 for every HTTP status outside 200-299
-//   (description: the response body as UTF-8 text) and for a base URL or request path that cannot
-//   be used (description names ORVIX_API_BASE_URL).
+//   (description: the response body as UTF-8 text), for an interim status (1xx) that ends the
+//   exchange (description names the status), for an activity answer whose `ok` is false
+//   (description: its `error` text) and for a base URL or request path that cannot be used
+//   (description names ORVIX_API_BASE_URL).
 // - "CURLE": the transport (libcurl) failed; `code` is the CURLcode, e.g. 7 connection refused,
 //   18 body cut short, 28 time-out (connecting, no data for the whole request time-out, or an
-//   event not finished by its deadline), 1 a redirect to a scheme or host that is not allowed,
-//   47 too many redirects, 56 a response header too large, 63 a response body larger than what
-//   the request keeps of it.
+//   event or activity load not finished by its deadline), 1 a redirect to a scheme or host that is
+//   not allowed, 47 too many redirects, 56 a response header too large, 63 a response body larger
+//   than what the request keeps of it.
 // - "CURLM": libcurl's transfer loop failed; `code` is the CURLMcode.
 // - "JSONDecoding": the response is not the expected JSON; codes in `DecodingErrorCode`.
 // - "JSONEncoding": a request could not be written as JSON (a string that is not UTF-8).

@@ -18,8 +18,7 @@ enum class Coding { gzip, deflate };
 // libcurl decodes at most this many codings in a row, and so do we.
 constexpr std::size_t mostCodings = 5;
 // Output is produced a piece at a time, so that cancellation is seen between pieces.
-constexpr std::size_t pieceSize = std::size_t{1} << 20;
-constexpr std::size_t smallestBuffer = std::size_t{16} << 10;
+constexpr std::size_t pieceSize = std::size_t{64} << 10;
 
 ApiError badCoding(const char* what) {
   return transportError(CURLE_BAD_CONTENT_ENCODING, what);
@@ -97,9 +96,11 @@ class Inflater {
   bool ok_ = false;
 };
 
-// One coding undone, at most `limit` bytes of output. A gzip stream's stated size sets the
-// output buffer's first size, and is believed once the first piece has inflated without error and
-// more remains: a stream that states more than the limit then fails before the rest is inflated.
+// One coding undone, at most `limit` bytes of output. The output grows with what is inflated,
+// a piece at a time, so that only what the data really holds is ever touched; a gzip stream's
+// stated size is the peer's claim and sizes nothing. It is believed only to refuse: a stream that
+// states more than the limit fails once its first piece has inflated without error and more
+// remains, before the rest is inflated.
 Result<std::string> inflateAll(std::string_view input, Coding coding, std::size_t limit,
                                const platform::CancellationToken& cancellation) {
   const std::size_t stated = coding == Coding::gzip ? gzipStatedSize(input) : 0;
@@ -115,24 +116,18 @@ Result<std::string> inflateAll(std::string_view input, Coding coding, std::size_
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
   stream.avail_in = static_cast<uInt>(input.size());
 
-  // One byte more than the limit, so that a body that would pass it is seen to.
-  const std::size_t most = limit + 1;
-  const std::size_t sizeHint = stated == 0 ? input.size() * 4 : stated <= limit ? stated : 0;
   std::string output;
-  output.resize(std::min(std::max(sizeHint, smallestBuffer), most));
-  std::size_t produced = 0;
+  // A first guess from the bytes that did arrive; the string grows from there as strings do.
+  output.reserve(std::min(std::max(input.size() * 2, pieceSize), limit));
+  std::string piece(pieceSize, '\0');
   for (bool first = true;; first = false) {
     if (cancellation.isCancelled()) return cancelledError();
-    if (produced == output.size()) {
-      if (produced == most) return bodyTooLargeError(limit);
-      output.resize(std::min(output.size() * 2, most));
-    }
-    const std::size_t room = std::min(output.size() - produced, pieceSize);
-    stream.next_out = reinterpret_cast<Bytef*>(output.data() + produced);
-    stream.avail_out = static_cast<uInt>(room);
+    stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+    stream.avail_out = static_cast<uInt>(piece.size());
     const int status = inflate(&stream, Z_NO_FLUSH);
-    produced += room - stream.avail_out;
-    if (produced > limit) return bodyTooLargeError(limit);
+    const std::size_t made = piece.size() - stream.avail_out;
+    if (made > limit - output.size()) return bodyTooLargeError(limit);
+    output.append(piece.data(), made);
 
     if (status == Z_MEM_ERROR) return transportError(CURLE_OUT_OF_MEMORY, "");
     if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_STREAM_ERROR) {
@@ -157,7 +152,6 @@ Result<std::string> inflateAll(std::string_view input, Coding coding, std::size_
       return badCoding("the response ends in the middle of its content coding");
     }
   }
-  output.resize(produced);
   return output;
 }
 

@@ -12,6 +12,10 @@
 namespace orvix {
 namespace {
 
+bool isInterimStatus(long status) {
+  return status >= 100 && status <= 199;
+}
+
 bool isRedirectStatus(long status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -165,7 +169,13 @@ bool HttpExchange::onHeaderLine(std::string_view line) {
 bool HttpExchange::onHeaderEnd() {
   headerComplete_ = true;
   curlLibrary()->easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status_);
-  if (status_ < 200) return true;  // an interim response: the real one follows
+  if (isInterimStatus(status_)) {
+    // An interim response: the real one follows, except after 101 Switching Protocols, when
+    // whatever comes next is no longer HTTP.
+    if (status_ != 101) return true;
+    stop_ = Stop::interimEnd;
+    return false;
+  }
 
   if (isRedirectStatus(status_) && location_) {
     const char* current = nullptr;
@@ -190,17 +200,22 @@ bool HttpExchange::onHeaderEnd() {
   keptLimit_ = contentEncoded_ ? codedBodyLimit(bodyLimit_) : bodyLimit_;
   curl_off_t announced = -1;
   curlLibrary()->easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-  // A body that announces more than can be kept cannot fit.
+  // A body that announces more than can be kept cannot fit. What it announces is believed only to
+  // refuse it: the body is kept as it arrives, never in room set aside on the peer's word.
   if (announced > 0 && static_cast<std::size_t>(announced) > keptLimit_) {
     stop_ = Stop::bodyTooLarge;
     return false;
   }
-  if (announced > 0) body_.reserve(static_cast<std::size_t>(announced));
   return true;
 }
 
 bool HttpExchange::onBody(std::string_view data) {
   touch();
+  // Data where a response header should come: the interim response was the last one.
+  if (isInterimStatus(status_)) {
+    stop_ = Stop::interimEnd;
+    return false;
+  }
   if (data.size() > keptLimit_ - body_.size()) {
     stop_ = Stop::bodyTooLarge;
     return false;
@@ -230,15 +245,24 @@ ExchangeOutcome HttpExchange::finish(CURLcode code) {
       return bodyTooLargeError(bodyLimit_);
     case Stop::headerTooLarge:
       return headerTooLargeError(largestHeader);
+    case Stop::interimEnd:
+      return interimStatusError(status_);
     case Stop::none:
       break;
   }
   // libcurl holds one header line at most 100 KB long and answers a longer one as if memory had
   // run out; within a header that is what its "out of memory" means.
   if (code == CURLE_OUT_OF_MEMORY && !headerComplete_) return headerTooLargeError(largestHeader);
+  // A connection closed after an interim response: libcurl calls that an empty reply, though the
+  // server did answer, with a status that ended the exchange.
+  if ((code == CURLE_GOT_NOTHING || code == CURLE_PARTIAL_FILE) && headerComplete_ &&
+      isInterimStatus(status_)) {
+    return interimStatusError(status_);
+  }
   if (code != CURLE_OK) return transportError(code, errorText_);
   long status = 0;
   curlLibrary()->easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+  if (isInterimStatus(status)) return interimStatusError(status);
   return HttpResponse{status, std::move(body_), std::move(contentEncoding_), bodyLimit_};
 }
 

@@ -65,7 +65,15 @@ class HttpExchange {
 
  private:
   // Why a callback ended the exchange before libcurl would have.
-  enum class Stop { none, redirect, badLocation, successBodyNotRead, bodyTooLarge, headerTooLarge };
+  enum class Stop {
+    none,
+    redirect,
+    badLocation,
+    successBodyNotRead,
+    bodyTooLarge,
+    headerTooLarge,
+    interimEnd,  // an interim response (1xx) was the last one: 101, or data after a 1xx
+  };
 
   struct EasyDeleter {
     void operator()(CURL* easy) const { curlLibrary()->easy_cleanup(easy); }

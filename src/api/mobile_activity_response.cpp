@@ -257,6 +257,12 @@ void ActivityReader::finishRecord() {
                   "The required key \"" + path() + "\" is missing.");
     }
   }
+  if (index_ == mostRecordsPerList) {
+    field_ = -1;
+    return fail(DecodingErrorCode::dataCorrupted,
+                std::string("The list \"") + topKeyName_ + "\" holds more than " +
+                    std::to_string(mostRecordsPerList) + " records, the most a response may hold.");
+  }
   if (list_ == List::events) {
     response_.events->push_back(makeEvent(fields_));
   } else {

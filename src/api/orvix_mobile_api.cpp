@@ -45,6 +45,12 @@ Result<std::string> responseBody(Result<HttpResponse> response) {
   return ApiError{errorDomain::orvixMobileAPI, 1, std::move(description)};
 }
 
+// An answer that says it failed, though its status did not. The server's text, when it gives
+// one, is the description (as a failed status's body is); the screens never show it.
+ApiError notOkError(const MobileActivityResponse& response) {
+  return ApiError{errorDomain::orvixMobileAPI, 1, response.error.value_or("ORVIX request failed.")};
+}
+
 Result<void> nothingFrom(const Result<std::string>& body) {
   if (!body) return body.error();
   return {};
@@ -57,6 +63,7 @@ OrvixMobileAPI::OrvixMobileAPI(ApiConfiguration configuration)
       environment_(normalizedEnvironment(configuration.environment)),
       requestTimeout_(configuration.requestTimeout),
       eventDeadline_(configuration.eventDeadline),
+      activityDeadline_(configuration.activityDeadline),
       maximumUnsentEvents_(configuration.maximumUnsentEvents) {}
 
 const OrvixMobileAPI::BaseAddress& OrvixMobileAPI::baseAddress() const {
@@ -117,10 +124,13 @@ Result<MobileActivityResponse> OrvixMobileAPI::activity(
               "GET", std::nullopt);
   if (!transfer) return transfer.error();
   transfer->successBodyLimit = largestActivityBody;
+  transfer->deadline = activityDeadline_;
   const Result<std::string> body =
       responseBody(NetworkThread::shared().perform(std::move(transfer).value(), cancellation));
   if (!body) return body.error();
-  return decodeMobileActivityResponse(*body);
+  Result<MobileActivityResponse> response = decodeMobileActivityResponse(*body);
+  if (response && !response->ok) return notOkError(*response);
+  return response;
 }
 
 Result<HttpTransfer> OrvixMobileAPI::request(const std::string& path, const std::string& method,

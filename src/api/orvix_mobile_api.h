@@ -25,9 +25,10 @@ namespace orvix {
 // does not. Errors come back as values (see ApiError for the domains); nothing is retried,
 // cached or queued.
 //
-// What is kept of a response is bounded: an activity body up to 32 MB decoded, an error text up
-// to 64 KB, and nothing of a successful `track` (its exchange ends when the status is in). A body
-// over its bound fails the call at once with a "CURLE" 63 error, however it is compressed.
+// What is kept of a response is bounded: an activity body up to 32 MB decoded (holding at most
+// `mostRecordsPerList` records in each list), an error text up to 64 KB, and nothing of a
+// successful `track` (its exchange ends when the status is in). A body over its bound fails the
+// call at once with a "CURLE" 63 error, however it is compressed.
 class OrvixMobileAPI {
  public:
   // Uses `configuration` as given, apart from normalising the environment name. A base URL that
@@ -63,7 +64,11 @@ class OrvixMobileAPI {
 
   // Loads the wallet's events and ramp orders from "/api/mobile/activity". The address is
   // percent-encoded with everything outside the unreserved set escaped, so no address can add or
-  // change query parameters. The response's `ok` and `error` are left to the caller.
+  // change query parameters. The exchange may take at most the configuration's
+  // `activityDeadline` in all. An answer whose `ok` is false is a failed load, whatever it lists:
+  // an "OrvixMobileAPI"/1 error whose description is the answer's `error` text (or "ORVIX request
+  // failed." without one), so every caller shows it as the failure it is; a returned response's
+  // `ok` is therefore always true.
   Result<MobileActivityResponse> activity(
       const std::string& walletAddress, const platform::CancellationToken& cancellation = {}) const;
 
@@ -71,6 +76,7 @@ class OrvixMobileAPI {
   const std::string& environment() const { return environment_; }
   std::chrono::milliseconds requestTimeout() const { return requestTimeout_; }
   std::chrono::milliseconds eventDeadline() const { return eventDeadline_; }
+  std::chrono::milliseconds activityDeadline() const { return activityDeadline_; }
   std::size_t maximumUnsentEvents() const { return maximumUnsentEvents_; }
 
  private:
@@ -87,6 +93,7 @@ class OrvixMobileAPI {
   std::string environment_;
   std::chrono::milliseconds requestTimeout_;
   std::chrono::milliseconds eventDeadline_;
+  std::chrono::milliseconds activityDeadline_;
   std::size_t maximumUnsentEvents_;
 
   // What the base URL gives every request. Worked out at the first request rather than when the

@@ -76,6 +76,12 @@ ApiError headerTooLargeError(std::size_t limit) {
                    "the response header is too large (over " + sizeText(limit) + ")");
 }
 
+ApiError interimStatusError(long status) {
+  return ApiError{errorDomain::orvixMobileAPI, 1,
+                  "The server answered with the interim status " + std::to_string(status) +
+                      " and no final response."};
+}
+
 ApiError redirectRefusedError() {
   return curlError(CURLE_UNSUPPORTED_PROTOCOL,
                    "a redirect may lead only to https, or to plain http on a loopback host when "

@@ -27,6 +27,10 @@ ApiError bodyTooLargeError(std::size_t limit);
 ApiError statedTooLargeError(std::size_t limit);
 // A response's header is larger than the `limit` bytes accepted for it.
 ApiError headerTooLargeError(std::size_t limit);
+// The exchange ended on an interim status (1xx, such as 101 Switching Protocols) with no final
+// response after it: an "OrvixMobileAPI"/1 error that names the status, as for any status outside
+// 200-299. Whatever followed the interim response was not a response body, so none is quoted.
+ApiError interimStatusError(long status);
 // A redirect leads to a scheme other than https, or to plain http where that is not allowed.
 // The address is left out: it may carry the wallet address.
 ApiError redirectRefusedError();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "api/activity_response_reading.h"
@@ -240,6 +241,48 @@ TEST(ActivityDecoding, QuickReaderIsTheSameAfterALargeDocument) {
   EXPECT_EQ(big->events->back().id, "e19999");
   EXPECT_EQ(*after, *before);
   EXPECT_EQ(after->rampOrders->front().flow, "card");
+}
+
+// A list holds at most its bound of records, however little JSON each takes: one more fails the
+// whole response, as corrupt data that names the list. Both readers hold to it.
+TEST(ActivityDecoding, EachListHoldsAtMostItsBoundOfRecords) {
+  const auto listOf = [](const char* key, const char* record, std::size_t count) {
+    std::string text = std::string(R"({"ok":true,")") + key + R"(":[)";
+    text.reserve(text.size() + count * (std::strlen(record) + 1) + 2);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0) text += ',';
+      text += record;
+    }
+    return text + "]}";
+  };
+  const struct {
+    const char* key;
+    const char* record;
+  } lists[] = {
+      {"events", R"({"id":"","type":"","createdAt":""})"},
+      {"rampOrders", R"({"orderId":"","flow":"","status":""})"},
+  };
+  for (const auto& list : lists) {
+    SCOPED_TRACE(list.key);
+    const std::string full = listOf(list.key, list.record, mostRecordsPerList);
+    const auto decoded = decodeMobileActivityResponse(full);
+    ASSERT_TRUE(decoded) << decoded.error().description;
+    const size_t count = decoded->events ? decoded->events->size() : decoded->rampOrders->size();
+    EXPECT_EQ(count, mostRecordsPerList);
+    const auto quick = readActivityResponseQuickly(full);
+    ASSERT_TRUE(quick) << "a list at its bound is an ordinary response";
+    EXPECT_TRUE(*quick == *decoded);
+
+    const std::string over = listOf(list.key, list.record, mostRecordsPerList + 1);
+    const auto refused = decodeMobileActivityResponse(over);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().domain, "JSONDecoding");
+    EXPECT_EQ(refused.error().code, static_cast<int>(DecodingErrorCode::dataCorrupted));
+    EXPECT_NE(refused.error().description.find(list.key), std::string::npos)
+        << refused.error().description;
+    EXPECT_FALSE(readActivityResponseQuickly(over));
+    EXPECT_EQ(readActivityResponseStrictly(over).error(), refused.error());
+  }
 }
 
 }  // namespace

@@ -111,5 +111,44 @@ TEST(ActivityRequest, ServerErrorDocumentIsNotDecoded) {
   EXPECT_EQ(result.error(), (ApiError{"OrvixMobileAPI", 1, document}));
 }
 
+// A 200 answer that says it failed is a failed load, however much it lists, so that no caller
+// takes it for an empty history; the server's text is the description, never part of a list.
+TEST(ActivityRequest, AnAnswerThatIsNotOkIsAFailure) {
+  const struct {
+    std::string body;
+    std::string description;
+  } cases[] = {
+      {R"({"ok":false,"error":"rate limited"})", "rate limited"},
+      {R"({"ok":false})", "ORVIX request failed."},
+      {R"({"ok":false,"error":null,"events":[],"rampOrders":[]})", "ORVIX request failed."},
+      {R"({"ok":false,"error":"partial","events":[{"id":"e","type":"supply_started",)"
+       R"("createdAt":"2026-07-01"}],"rampOrders":[{"orderId":"o","flow":"payin",)"
+       R"("status":"pending"}]})",
+       "partial"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.body);
+    LoopbackServer server;
+    server.reply("GET", "/api/mobile/activity", 200, row.body);
+
+    const auto result = clientFor(server.baseURL())->activity("0xA11CE");
+
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), (ApiError{"OrvixMobileAPI", 1, row.description}));
+  }
+}
+
+// What makes a response fail to decode still says so, whatever its `ok`.
+TEST(ActivityRequest, AnAnswerThatIsNotOkAndNotValidIsADecodingFailure) {
+  LoopbackServer server;
+  server.reply("GET", "/api/mobile/activity", 200,
+               R"({"ok":false,"events":[{"id":"e","type":"t","amount":7,"createdAt":"c"}]})");
+
+  const auto result = clientFor(server.baseURL())->activity("0xA11CE");
+
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().domain, "JSONDecoding");
+}
+
 }  // namespace
 }  // namespace orvix

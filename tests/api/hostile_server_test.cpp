@@ -33,6 +33,7 @@ using testsupport::Misbehaviour;
 
 constexpr auto requestTimeout = 1000ms;
 constexpr auto eventDeadline = 2000ms;
+constexpr auto activityDeadline = 1500ms;
 // What an interface thread may spend in one call before a frame is late.
 constexpr auto frameBudget = 16ms;
 
@@ -145,6 +146,21 @@ TEST_F(HostileServer, EveryRequestEndsInTimeWithoutHoldingTheInterfaceOrOtherWor
        {Expected::Kind::curlError, CURLE_OPERATION_TIMEDOUT, "not finished within"},
        eventDeadline,
        true},
+      {"repeated 1xx on an activity load",
+       [](int) { return script(Misbehaviour::interimForever); },
+       false,
+       {Expected::Kind::curlError, CURLE_OPERATION_TIMEDOUT, "not finished within"},
+       activityDeadline,
+       true},
+      {"activity body trickled a byte at a time",
+       [&](int) {
+         return script(Misbehaviour::trickleBody,
+                       response("200 OK", "", activityBody + std::string(4000, ' ')));
+       },
+       false,
+       {Expected::Kind::curlError, CURLE_OPERATION_TIMEDOUT, "not finished within"},
+       activityDeadline,
+       true},
       {"head trickled a byte at a time",
        [&](int) { return script(Misbehaviour::trickle, slowHead); },
        true,
@@ -247,8 +263,11 @@ TEST_F(HostileServer, EveryRequestEndsInTimeWithoutHoldingTheInterfaceOrOtherWor
       healthy.reply("GET", "/elsewhere", 200, activityBody);
       healthy.reply("POST", "/api/mobile/track", 200, "");
       DripServer hostile(row.script(healthy.port()));
-      const auto api = std::make_unique<OrvixMobileAPI>(
-          ApiConfiguration{hostile.baseURL(), "production", requestTimeout, eventDeadline});
+      const auto api =
+          std::make_unique<OrvixMobileAPI>(ApiConfiguration{.baseURL = hostile.baseURL(),
+                                                            .requestTimeout = requestTimeout,
+                                                            .eventDeadline = eventDeadline,
+                                                            .activityDeadline = activityDeadline});
       const auto calm = clientFor(healthy.baseURL(), calmTimeout);
 
       // The interface thread starts both requests, drains their results and cancels; each of

@@ -12,6 +12,7 @@
 #include "platform/background_work.h"
 #include "screen_harness.h"
 #include "screens/activity/activity_screen.h"
+#include "support/drip_server.h"
 #include "ui/runtime/tree_json.h"
 
 namespace orvix::testing {
@@ -163,12 +164,19 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"ok":true,"events":null,"rampOrders":[]})",
                      {"Live", "0", "0"},
                      {noActivity}},
-        ResponseCase{"NotOkStillListed",
+        // An answer that says it failed is a failed load, not a history, whatever it lists; the
+        // server's text is not shown.
+        ResponseCase{"NotOkIsAFailedLoad",
                      200,
                      R"({"ok":false,"error":"partial","events":[{"id":"e","type":"supply_started",)"
                      R"("createdAt":"2026-07-01"}]})",
-                     {"Live", "0", "1"},
-                     {{"Supply Started", "2026-07-01", "checkmark.circle.fill"}}},
+                     {"Live", "0", "0"},
+                     {unavailable}},
+        ResponseCase{"NotOkWithNothingListed",
+                     200,
+                     R"({"ok":false,"error":"database unavailable"})",
+                     {"Live", "0", "0"},
+                     {unavailable}},
         ResponseCase{"Orders",
                      200,
                      fixture("activity_orders.json"),
@@ -339,6 +347,37 @@ TEST(ActivityScreenAddress, TheLoadForAnEarlierAddressNeverOverwritesTheNewOne) 
   EXPECT_EQ(rows(driver).size(), 5u);
   EXPECT_EQ(rows(driver).front().title, "Add money order");
   EXPECT_EQ(f.server.requestCount(), 2u);
+}
+
+// A server that keeps the load alive with an interim response or a body byte now and then, each
+// well within the request time-out, still ends it at the load's deadline, in the failure state.
+TEST(ActivityScreen, ALoadThatNeverEndsFailsAtItsDeadline) {
+  using namespace std::chrono_literals;
+  const std::string body = R"({"ok":true,"events":[],"rampOrders":[]})";
+  const struct {
+    const char* name;
+    testsupport::DripScript script;
+  } cases[] = {
+      {"interim responses", {testsupport::Misbehaviour::interimForever, 200ms, 30s, ""}},
+      {"a body byte at a time",
+       {testsupport::Misbehaviour::trickleBody, 200ms, 30s,
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\n\r\n" + body}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    testsupport::DripServer server(row.script);
+    const auto api = std::make_shared<const OrvixMobileAPI>(ApiConfiguration{
+        .baseURL = server.baseURL(), .requestTimeout = 20s, .activityDeadline = 800ms});
+    ui::TestDriver driver(ActivityScreen{palette(true), activityWallet, api}, tallWindow);
+    ASSERT_TRUE(server.waitForRequests(1, 10s));
+    EXPECT_EQ(rows(driver), std::vector{loadingRow});
+
+    ASSERT_TRUE(driver.settle()) << "the load is still going";
+    EXPECT_EQ(rows(driver), std::vector{unavailable});
+    EXPECT_EQ(metrics(driver), (std::vector<std::string>{"Live", "0", "0"}));
+    EXPECT_TRUE(server.waitForNoConnections(2s)) << "the ended load left its connection open";
+  }
 }
 
 // Ten thousand rows: the counts are exact, only the rows near the window exist, and the list

@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,7 +51,8 @@ ProgramRun runProgram(const std::filesystem::path& program,
   std::vector<char*> environmentPointers = pointers(environment);
 
   pid_t child = 0;
-  if (limits.stackBytes != RLIM_INFINITY || limits.addressSpaceBytes != RLIM_INFINITY) {
+  if (limits.stackBytes != RLIM_INFINITY || limits.addressSpaceBytes != RLIM_INFINITY ||
+      limits.fileSizeBytes != RLIM_INFINITY) {
     // posix_spawn cannot set limits, so fork; the child makes only async-signal-safe calls.
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -61,11 +63,17 @@ ProgramRun runProgram(const std::filesystem::path& program,
     }
     const rlimit stack{limits.stackBytes, limits.stackBytes};
     const rlimit addressSpace{limits.addressSpaceBytes, limits.addressSpaceBytes};
+    const rlimit fileSize{limits.fileSizeBytes, limits.fileSizeBytes};
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
     child = ::fork();
     if (child == 0) {
       const bool limited =
           (limits.stackBytes == RLIM_INFINITY || ::setrlimit(RLIMIT_STACK, &stack) == 0) &&
-          (limits.addressSpaceBytes == RLIM_INFINITY || ::setrlimit(RLIMIT_AS, &addressSpace) == 0);
+          (limits.addressSpaceBytes == RLIM_INFINITY ||
+           ::setrlimit(RLIMIT_AS, &addressSpace) == 0) &&
+          (limits.fileSizeBytes == RLIM_INFINITY || (::sigaction(SIGXFSZ, &ignore, nullptr) == 0 &&
+                                                     ::setrlimit(RLIMIT_FSIZE, &fileSize) == 0));
       if (limited && ::dup2(out, 1) == 1 && ::dup2(err, 2) == 2) {
         ::execve(argvPointers[0], argvPointers.data(), environmentPointers.data());
       }

@@ -28,6 +28,9 @@ struct ProgramRun {
 struct ResourceLimits {
   rlim_t stackBytes = RLIM_INFINITY;         // RLIMIT_STACK
   rlim_t addressSpaceBytes = RLIM_INFINITY;  // RLIMIT_AS
+  // RLIMIT_FSIZE. A write past it then fails with EFBIG, as one on a full disk fails, rather than
+  // ending the program with SIGXFSZ (which the child ignores).
+  rlim_t fileSizeBytes = RLIM_INFINITY;
 };
 
 // Runs `program` with `arguments` (no shell involved) and waits for it. The child gets this

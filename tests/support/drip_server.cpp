@@ -196,6 +196,9 @@ bool DripServer::perform(int connection, Clock::time_point until) {
     case Misbehaviour::whole:
       if (!sendAll(connection, response)) return false;
       break;
+    case Misbehaviour::wholeThenClose:
+      sendAll(connection, response);
+      return false;  // the caller closes it
     case Misbehaviour::neverRead:
       return false;
   }

@@ -22,6 +22,7 @@ enum class Misbehaviour {
   headerFlood,     // reads the request, sends a status line and then header fields for ever, as
                    // fast as the client takes them
   whole,           // reads the request, sends `response` at once and waits for the client to go
+  wholeThenClose,  // reads the request, sends `response` at once and closes the connection
   neverRead,       // accepts the connection and then neither reads nor sends anything
 };
 
@@ -30,8 +31,8 @@ struct DripScript {
   std::chrono::milliseconds interval = std::chrono::milliseconds(100);
   // How long one connection is served at most.
   std::chrono::milliseconds longest = std::chrono::seconds(30);
-  // The raw response for trickle, trickleBody, resetMidBody and whole: status line, fields, blank
-  // line and body, exactly as they go on the wire.
+  // The raw response for trickle, trickleBody, resetMidBody, whole and wholeThenClose: status
+  // line, fields, blank line and body, exactly as they go on the wire.
   std::string response;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <cmath>
 
 #include <cstdint>
@@ -58,12 +59,21 @@ using PreviewRun = orvix::testing::ProgramRun;
 // environment without any display (so a preview that needed one would fail), a temporary folder
 // of its own (the preferences folders it makes are left behind by design), plus `extra`.
 PreviewRun runPreview(const std::vector<std::string>& arguments,
-                      std::map<std::string, std::string> extra = {}) {
+                      std::map<std::string, std::string> extra = {},
+                      const orvix::testing::ResourceLimits& limits = {}) {
   const Scratch temporary;
   std::set<std::string> removed = orvix::testing::displayVariables();
   removed.insert("TMPDIR");
   extra.try_emplace("TMPDIR", temporary.path().string());
-  return orvix::testing::runProgram(previewBinary, arguments, removed, extra);
+  return orvix::testing::runProgram(previewBinary, arguments, removed, extra, limits);
+}
+
+std::set<std::string> namesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
 }
 
 json readTree(const fs::path& file) {
@@ -108,6 +118,20 @@ TEST_F(PreviewCli, BadOptionsExitWithTwoAndShowTheUsage) {
       {"--scale", "-1"},
       {"--scale", "nan"},
       {"--size", "390x844", "--scale", "40"},  // beyond the largest image side
+      // Each value within its own bounds, whatever the image they make.
+      {"--size", "1.7e308x1.7e308", "--scale", "1e-308"},
+      {"--size", "32768x100", "--scale", "0.5"},
+      {"--size", "100x32768", "--scale", "0.5"},
+      {"--size", "0.5x844"},
+      {"--size", "99x844"},
+      {"--size", "390x99.5"},
+      {"--size", "390x5"},
+      {"--size", "infx844"},
+      {"--size", "390x1e400"},
+      {"--scale", "1e-308"},
+      {"--scale", "0.09"},
+      {"--scale", "10.01"},
+      {"--scale", "inf"},
       {"--step", "jump"},
       {"--step", "tap:"},
       {"--step", "tap:Save#0"},
@@ -176,6 +200,76 @@ TEST_F(PreviewCli, WritesTheFrameAndTheTreeAtTheGivenSizeAndScale) {
     ASSERT_FALSE(tree.at("layers").empty()) << label;
     EXPECT_EQ(contentLayer(tree).at("kind"), "content") << label;
   }
+}
+
+// The bounds themselves are sizes and scales like any other.
+TEST_F(PreviewCli, SizesAndScalesAtTheirBoundsAreAccepted) {
+  const struct {
+    std::vector<std::string> options;
+    double width, height, scale;
+  } cases[] = {
+      {{"--size", "100x100", "--scale", "0.1"}, 100, 100, 0.1},
+      {{"--size", "32767x100", "--scale", "1"}, 32767, 100, 1},
+      {{"--size", "100x32767", "--scale", "0.1"}, 100, 32767, 0.1},
+      {{"--size", "100x100", "--scale", "10"}, 100, 100, 10},
+  };
+  for (const auto& c : cases) {
+    const std::string label = testing::PrintToString(c.options);
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"--tree", scratch_ / "tree.json"});
+    const PreviewRun run = runPreview(arguments);
+    ASSERT_EQ(run.status, 0) << label << "\n" << run.err;
+    const json tree = readTree(scratch_ / "tree.json");
+    EXPECT_EQ(tree.at("size"), json::array({c.width, c.height})) << label;
+    EXPECT_EQ(tree.at("scale").get<double>(), c.scale) << label;
+  }
+}
+
+// A write that fails part-way (here at the file size limit, as on a full disk) leaves the files
+// that were there exactly as they were, and nothing of the new ones beside them; once writing
+// works again, both are replaced whole, keeping the permissions they had.
+TEST_F(PreviewCli, AFailedWriteLeavesTheOldFilesWhole) {
+  const fs::path frame = scratch_ / "frame.png";
+  const fs::path tree = scratch_ / "tree.json";
+  const std::string oldFrame = "the frame of an earlier run";
+  const std::string oldTree = R"({"an":"earlier tree"})";
+  std::ofstream(frame, std::ios::binary) << oldFrame;
+  std::ofstream(tree, std::ios::binary) << oldTree;
+  fs::permissions(frame, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const std::vector<std::string> arguments{"--png", frame, "--tree", tree};
+  constexpr rlim_t limit = 4096;  // far smaller than either file
+
+  const PreviewRun failed = runPreview(arguments, {}, {.fileSizeBytes = limit});
+
+  EXPECT_EQ(failed.status, 1) << failed.err;
+  EXPECT_NE(failed.err.find("cannot write the frame"), std::string::npos) << failed.err;
+  EXPECT_NE(failed.err.find("cannot write the tree"), std::string::npos) << failed.err;
+  EXPECT_EQ(readFile(frame), oldFrame);
+  EXPECT_EQ(readFile(tree), oldTree);
+  EXPECT_EQ(namesIn(scratch_.path()), (std::set<std::string>{"frame.png", "tree.json"}));
+
+  const PreviewRun written = runPreview(arguments);
+
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_GT(fs::file_size(frame), limit);
+  EXPECT_GT(fs::file_size(tree), limit);
+  EXPECT_TRUE(pngSize(frame));
+  EXPECT_TRUE(readTree(tree).at("layers").is_array());
+  EXPECT_EQ(fs::status(frame).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(namesIn(scratch_.path()), (std::set<std::string>{"frame.png", "tree.json"}));
+}
+
+// A new file gets the permissions that any newly created file gets.
+TEST_F(PreviewCli, ANewFileGetsTheUsualPermissions) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const fs::path tree = scratch_ / "tree.json";
+
+  const PreviewRun run = runPreview({"--tree", tree});
+
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(static_cast<mode_t>(fs::status(tree).permissions()), 0666 & ~mask);
 }
 
 TEST_F(PreviewCli, EveryNodeHasAKindAFrameAndColoursAsHex) {

@@ -5,13 +5,13 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/motion_setting.h"
+#include "output_file.h"
 #include "platform/process.h"
 #include "preview_command.h"
 #include "preview_root.h"
@@ -32,13 +32,6 @@ std::filesystem::path makeTemporaryFolder() {
     throw std::runtime_error("cannot create a temporary preferences folder");
   }
   return pattern;
-}
-
-bool writeText(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
 }
 
 int preview(const PreviewCommand& command, const std::string& programPath) {
@@ -65,11 +58,17 @@ int preview(const PreviewCommand& command, const std::string& programPath) {
       break;
     }
   }
-  if (command.png && !driver.writePng(*command.png, command.scale)) {
+  // Each output replaces its file whole or leaves the old one: a write that fails half-way (a full
+  // disk) never destroys the previous frame or tree.
+  if (command.png && !writeOutputFile(*command.png, [&](int descriptor) {
+        return driver.host().writePng(descriptor, command.scale);
+      })) {
     std::cerr << "orvix-preview: cannot write the frame to " << *command.png << "\n";
     status = exitFailure;
   }
-  if (command.tree && !writeText(*command.tree, driver.treeJson(command.scale))) {
+  if (command.tree && !writeOutputFile(*command.tree, [&](int descriptor) {
+        return writeAllTo(descriptor, driver.treeJson(command.scale));
+      })) {
     std::cerr << "orvix-preview: cannot write the tree to " << *command.tree << "\n";
     status = exitFailure;
   }

@@ -12,19 +12,28 @@ namespace {
 // cairo refuses image sides longer than this.
 constexpr double maxImageSide = 32767;
 
-std::optional<double> positiveNumber(std::string_view text) {
+// Each value is bounded on its own, not only through the image it makes: a window of 1e308 points
+// drawn at 1e-308 pixels a point makes a small image of a layout that no number can hold. A side
+// is at least 100 points (no phone window is smaller, and the app's layout is not made for less)
+// and at most as long as the longest image side; a point is from a tenth of a pixel to ten.
+constexpr double minSide = 100;
+constexpr double maxSide = maxImageSide;
+constexpr double minScale = 0.1;
+constexpr double maxScale = 10;
+
+std::optional<double> numberWithin(std::string_view text, double least, double most) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (!std::isfinite(value) || value <= 0) return std::nullopt;
+  if (!(value >= least && value <= most)) return std::nullopt;  // NaN fails too
   return value;
 }
 
 std::optional<ui::Size> parseSize(std::string_view text) {
   const size_t x = text.find('x');
   if (x == std::string_view::npos) return std::nullopt;
-  const auto width = positiveNumber(text.substr(0, x));
-  const auto height = positiveNumber(text.substr(x + 1));
+  const auto width = numberWithin(text.substr(0, x), minSide, maxSide);
+  const auto height = numberWithin(text.substr(x + 1), minSide, maxSide);
   if (!width || !height) return std::nullopt;
   return ui::Size{*width, *height};
 }
@@ -144,12 +153,12 @@ PreviewCommandParse parsePreviewCommand(const std::vector<std::string>& argument
     } else if (name == "--size") {
       const auto text = takeValue();
       const auto size = text ? parseSize(*text) : std::nullopt;
-      if (!size) return fail("--size takes WxH in points, e.g. 390x844");
+      if (!size) return fail("--size takes WxH in points, each from 100 to 32767, e.g. 390x844");
       command.size = *size;
     } else if (name == "--scale") {
       const auto text = takeValue();
-      const auto scale = text ? positiveNumber(*text) : std::nullopt;
-      if (!scale) return fail("--scale takes a positive number of pixels per point");
+      const auto scale = text ? numberWithin(*text, minScale, maxScale) : std::nullopt;
+      if (!scale) return fail("--scale takes pixels per point, from 0.1 to 10");
       command.scale = *scale;
     } else if (name == "--prefs") {
       const auto folder = takeValue();
@@ -198,8 +207,9 @@ std::string previewUsage() {
 
 Runs the app's root view without a window, optionally acts on it, and writes what it shows.
 
-  --size WxH      window size in points (default 390x844)
-  --scale S       pixels per point for --png (default 3)
+  --size WxH      window size in points, each side from 100 to 32767 (default 390x844)
+  --scale S       pixels per point for --png, from 0.1 to 10 (default 3); the frame may be
+                  at most 32767 pixels on a side
   --prefs DIR     preferences folder (default: a new empty temporary folder)
   --wallet ADDR   set the root's connected wallet before the first frame
   --appearance A  start in the light or dark appearance (default: the app's, dark)
