@@ -45,12 +45,6 @@ Result<std::string> responseBody(Result<HttpResponse> response) {
   return ApiError{errorDomain::orvixMobileAPI, 1, std::move(description)};
 }
 
-// An answer that says it failed, though its status did not. The server's text, when it gives
-// one, is the description (as a failed status's body is); the screens never show it.
-ApiError notOkError(const MobileActivityResponse& response) {
-  return ApiError{errorDomain::orvixMobileAPI, 1, response.error.value_or("ORVIX request failed.")};
-}
-
 Result<void> nothingFrom(const Result<std::string>& body) {
   if (!body) return body.error();
   return {};
@@ -128,9 +122,7 @@ Result<MobileActivityResponse> OrvixMobileAPI::activity(
   const Result<std::string> body =
       responseBody(NetworkThread::shared().perform(std::move(transfer).value(), cancellation));
   if (!body) return body.error();
-  Result<MobileActivityResponse> response = decodeMobileActivityResponse(*body);
-  if (response && !response->ok) return notOkError(*response);
-  return response;
+  return decodeMobileActivityResponse(*body);
 }
 
 Result<HttpTransfer> OrvixMobileAPI::request(const std::string& path, const std::string& method,

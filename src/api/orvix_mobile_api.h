@@ -65,10 +65,7 @@ class OrvixMobileAPI {
   // Loads the wallet's events and ramp orders from "/api/mobile/activity". The address is
   // percent-encoded with everything outside the unreserved set escaped, so no address can add or
   // change query parameters. The exchange may take at most the configuration's
-  // `activityDeadline` in all. An answer whose `ok` is false is a failed load, whatever it lists:
-  // an "OrvixMobileAPI"/1 error whose description is the answer's `error` text (or "ORVIX request
-  // failed." without one), so every caller shows it as the failure it is; a returned response's
-  // `ok` is therefore always true.
+  // `activityDeadline` in all. The response's `ok` and `error` are left to the caller.
   Result<MobileActivityResponse> activity(
       const std::string& walletAddress, const platform::CancellationToken& cancellation = {}) const;
 

@@ -111,31 +111,24 @@ TEST(ActivityRequest, ServerErrorDocumentIsNotDecoded) {
   EXPECT_EQ(result.error(), (ApiError{"OrvixMobileAPI", 1, document}));
 }
 
-// A 200 answer that says it failed is a failed load, however much it lists, so that no caller
-// takes it for an empty history; the server's text is the description, never part of a list.
-TEST(ActivityRequest, AnAnswerThatIsNotOkIsAFailure) {
-  const struct {
-    std::string body;
-    std::string description;
-  } cases[] = {
-      {R"({"ok":false,"error":"rate limited"})", "rate limited"},
-      {R"({"ok":false})", "ORVIX request failed."},
-      {R"({"ok":false,"error":null,"events":[],"rampOrders":[]})", "ORVIX request failed."},
-      {R"({"ok":false,"error":"partial","events":[{"id":"e","type":"supply_started",)"
-       R"("createdAt":"2026-07-01"}],"rampOrders":[{"orderId":"o","flow":"payin",)"
-       R"("status":"pending"}]})",
-       "partial"},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.body);
-    LoopbackServer server;
-    server.reply("GET", "/api/mobile/activity", 200, row.body);
+// A 200 answer that says it failed decodes as it stands, lists included: whether to believe it is
+// the caller's decision (the Activity screen shows it as a failed load).
+TEST(ActivityRequest, AnAnswerThatIsNotOkIsHandedToTheCallerAsItStands) {
+  LoopbackServer server;
+  server.reply("GET", "/api/mobile/activity", 200,
+               R"({"ok":false,"error":"partial","events":[{"id":"e","type":"supply_started",)"
+               R"("createdAt":"2026-07-01"}],"rampOrders":[{"orderId":"o","flow":"payin",)"
+               R"("status":"pending"}]})");
 
-    const auto result = clientFor(server.baseURL())->activity("0xA11CE");
+  const auto result = clientFor(server.baseURL())->activity("0xA11CE");
 
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), (ApiError{"OrvixMobileAPI", 1, row.description}));
-  }
+  ASSERT_TRUE(result) << result.error().description;
+  EXPECT_FALSE(result->ok);
+  EXPECT_EQ(result->error, "partial");
+  ASSERT_TRUE(result->events);
+  EXPECT_EQ(result->events->size(), 1u);
+  ASSERT_TRUE(result->rampOrders);
+  EXPECT_EQ(result->rampOrders->size(), 1u);
 }
 
 // What makes a response fail to decode still says so, whatever its `ok`.

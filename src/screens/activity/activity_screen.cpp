@@ -42,7 +42,9 @@ void loadActivity(ActivityFields fields, std::shared_ptr<const OrvixMobileAPI> a
           // Cancelled means the screen went away or the address changed (a newer load may already
           // be running): this answer, or the failure the cancellation caused, is stale.
           if (cancellation.isCancelled()) return;
-          if (result) {
+          // An answer whose `ok` is false failed, whatever it lists: showing its lists (or "No
+          // activity yet") would tell the user something the service did not say.
+          if (result && result->ok) {
             MobileActivityResponse response = std::move(result).value();
             fields.events.set(std::make_shared<const std::vector<MobileActivityItem>>(
                 std::move(response.events).value_or(std::vector<MobileActivityItem>{})));
