@@ -78,8 +78,8 @@ void LayoutHostile(benchmark::State& state) {
   const int lineLimit = static_cast<int>(state.range(3));
   static long next = 0;
   for (auto _ : state) {
-    // A new first word each time, so the cache never answers.
-    const std::string text = std::to_string(next++) + " " + body;
+    // A new start each time, joined to the body, so neither the text nor a word of it is cached.
+    const std::string text = std::to_string(next++) + body;
     benchmark::DoNotOptimize(
         engine.layout(text, font, width, lineLimit, ui::TextAlignment::leading));
   }
