@@ -19,6 +19,18 @@ bool isJoiningLetter(gunichar c) {
   return inJoiningScript(c) && g_unichar_isalpha(c) && !isMark(c);
 }
 
+// Whether pango starts a new item between `before` and `after` for a change of script. Characters
+// common to all scripts (digits, punctuation, emoji) and marks take the script around them.
+bool scriptChanges(gunichar before, gunichar after) {
+  const GUnicodeScript first = g_unichar_get_script(before);
+  const GUnicodeScript second = g_unichar_get_script(after);
+  const auto specific = [](GUnicodeScript script) {
+    return script != G_UNICODE_SCRIPT_COMMON && script != G_UNICODE_SCRIPT_INHERITED &&
+           script != G_UNICODE_SCRIPT_UNKNOWN;
+  };
+  return specific(first) && specific(second) && first != second;
+}
+
 // Whether a run may end between `before` and `after`, `runBytes` into the run.
 bool runMayEnd(gunichar before, gunichar after, size_t runBytes, size_t runLength) {
   if (bindsToNeighbours(after, true)) {
@@ -40,8 +52,10 @@ void cutStretch(std::string_view text, size_t start, size_t end, size_t runLengt
   for (size_t at = static_cast<size_t>(g_utf8_next_char(text.data() + start) - text.data());
        at < end; at = static_cast<size_t>(g_utf8_next_char(text.data() + at) - text.data())) {
     const gunichar current = g_utf8_get_char(text.data() + at);
-    if (at - runStart >= runLength && end - at >= runLength &&
-        runMayEnd(previous, current, at - runStart, runLength)) {
+    if (scriptChanges(previous, current)) {
+      runStart = at;  // pango ends its item here already
+    } else if (at - runStart >= runLength && end - at >= runLength &&
+               runMayEnd(previous, current, at - runStart, runLength)) {
       cuts.push_back(at);
       runStart = at;
     }

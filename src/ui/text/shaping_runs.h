@@ -24,7 +24,8 @@ namespace ui {
 // - Failing that for 16 x `runLength` bytes, it may end between two letters of a joining script
 //   (pango hands the shaper the characters around a run, so the letters keep their joined forms).
 //
-// A single grapheme is never cut, however long: pango cannot break a line inside it either.
+// A change of script (Latin to Han, say) ends pango's item by itself, and a run counts from
+// there. A single grapheme is never cut, however long: pango cannot break a line inside it either.
 // The text must be valid UTF-8. The offsets are ascending, each strictly inside the text.
 struct ShapingRunLengths {
   size_t runLength = 32;

@@ -94,6 +94,9 @@ TEST(ShapingRunsTest, CutsOnlyLongStretchesAndOnlyWhereACaretMayStop) {
     const std::string_view label = hostile.label;
     if (label == "one endless joined emoji") {
       EXPECT_TRUE(cuts.empty()) << "a single grapheme is never cut";
+    } else if (label == "mixed scripts without spaces") {
+      // Every character changes the script, and pango ends its items there by itself.
+      EXPECT_TRUE(cuts.empty());
     } else if (label == "flags") {
       // Regional indicators pair up from the start of their run: never cut (pango breaks lines
       // between the pairs, so it never reshapes the rest of the run).
