@@ -14,6 +14,7 @@
 #include "screens/activity/activity_screen.h"
 #include "support/drip_server.h"
 #include "ui/runtime/tree_json.h"
+#include "ui/text/text_layout.h"
 
 namespace orvix::testing {
 namespace {
@@ -489,6 +490,44 @@ TEST(ActivityScreen, ALongListStaysUsable) {
   const std::optional<ui::TreeNode> end = app.driver.find("9999 | 2026-07-01");
   ASSERT_TRUE(end);
   EXPECT_LT(end->frame.maxY(), 844) << "the last row is on screen, above the bottom bar";
+}
+
+// Server texts of any length keep a row a row: the title stops at two lines and the detail at
+// three, each ending in "…", and the next row follows on screen.
+TEST(ActivityScreen, ARowShowsAtMostAFewLinesOfAServerText) {
+  nlohmann::json events = nlohmann::json::array();
+  events.push_back({{"id", "long"},
+                    {"type", std::string(10000, 'x')},
+                    {"amount", std::string(5000, '9')},
+                    {"createdAt", "2026-07-01"}});
+  events.push_back({{"id", "next"}, {"type", "supply_started"}, {"createdAt", "2026-07-02"}});
+  const std::string body = nlohmann::json{{"ok", true}, {"events", events}}.dump();
+  ScreenHarness app(ScreenHarnessOptions{.destination = "Activity",
+                                         .wallet = activityWallet,
+                                         .serve = [&body](testsupport::LoopbackServer& s) {
+                                           s.reply("GET", activityPath, 200, body);
+                                         }});
+  ASSERT_TRUE(app.driver.settle());
+  const std::optional<ui::TreeNode> title = app.driver.find("X" + std::string(9999, 'x'));
+  const std::optional<ui::TreeNode> detail =
+      app.driver.find(std::string(5000, '9') + " | 2026-07-01");
+  ASSERT_TRUE(title && detail);
+  EXPECT_TRUE(title->truncated);
+  EXPECT_TRUE(detail->truncated);
+  const ui::Font titleFont =
+      ui::Font::style(ui::TextStyle::headline).weighted(ui::FontWeight::black);
+  const ui::Font detailFont =
+      ui::Font::style(ui::TextStyle::subheadline).weighted(ui::FontWeight::bold);
+  const double titleLine =
+      ui::TextEngine::shared().layout("X", titleFont, {}, 0, {})->size().height;
+  const double detailLine =
+      ui::TextEngine::shared().layout("9", detailFont, {}, 0, {})->size().height;
+  EXPECT_NEAR(title->frame.height(), 2 * titleLine, 0.5);
+  EXPECT_NEAR(detail->frame.height(), 3 * detailLine, 0.5);
+  EXPECT_LE(title->frame.maxX(), 390);
+  const std::optional<ui::TreeNode> next = app.driver.find("Supply Started");
+  ASSERT_TRUE(next);
+  EXPECT_LT(next->frame.maxY(), 844) << "the next row is on screen, above the bottom bar";
 }
 
 }  // namespace

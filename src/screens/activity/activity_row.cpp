@@ -3,6 +3,13 @@
 #include "design/app_card.h"
 
 namespace orvix {
+namespace {
+
+// The texts come from the server: however long, a row stays a row, ending its text with "…".
+constexpr int rowTitleLines = 2;
+constexpr int rowDetailLines = 3;
+
+}  // namespace
 
 ui::View ActivityRow::body() const {
   return AppCard{
@@ -17,11 +24,13 @@ ui::View ActivityRow::body() const {
                                 ui::Text(title)
                                     .font(ui::Font::style(ui::TextStyle::headline)
                                               .weighted(ui::FontWeight::black))
-                                    .foreground(p.text),
+                                    .foreground(p.text)
+                                    .lineLimit(rowTitleLines),
                                 ui::Text(detail)
                                     .font(ui::Font::style(ui::TextStyle::subheadline)
                                               .weighted(ui::FontWeight::bold))
-                                    .foreground(p.muted),
+                                    .foreground(p.muted)
+                                    .lineLimit(rowDetailLines),
                             }),
              })};
 }

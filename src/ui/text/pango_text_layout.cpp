@@ -10,14 +10,14 @@ namespace {
 constexpr size_t replacementLength = 3;  // U+FFFD in UTF-8
 
 // Calls `visit(byte, isStop)` for every character start of `text` and for its end, in order,
-// with whether a caret may stand there, until `visit` returns false.
+// with whether a caret may stand there (by `attributes`, one per character and one for the end),
+// until `visit` returns false.
 template <class Visit>
-void forEachPosition(PangoLayout* layout, std::string_view text, Visit visit) {
-  int count = 0;
-  const PangoLogAttr* const attributes = pango_layout_get_log_attrs_readonly(layout, &count);
+void forEachPosition(const std::vector<PangoLogAttr>& attributes, std::string_view text,
+                     Visit visit) {
   size_t byte = 0;
-  for (int character = 0; character < count; ++character) {
-    const bool stop = attributes[character].is_cursor_position || byte == 0 || byte >= text.size();
+  for (const PangoLogAttr& attribute : attributes) {
+    const bool stop = attribute.is_cursor_position || byte == 0 || byte >= text.size();
     if (!visit(std::min(byte, text.size()), stop) || byte >= text.size()) return;
     byte = static_cast<size_t>(g_utf8_next_char(text.data() + byte) - text.data());
   }
@@ -64,6 +64,22 @@ size_t PangoTextLayout::toText(size_t shown) const {
   return shown - low * (replacementLength - 1);
 }
 
+const std::vector<PangoLogAttr>& PangoTextLayout::caretAttributes() const {
+  if (caretAttributes_.empty()) {
+    // The segmentation of the whole text, not the layout's own: pango's layout tailors each of
+    // its items on its own, so a tab (an item of its own) before a joiner in Indic text leaves a
+    // stop the whole text does not have, and typing there would land inside a grapheme.
+    const std::string_view shown = shownText();
+    PangoLayout* const layout = blocks_.front().layout.get();
+    const glong characters = g_utf8_strlen(shown.data(), static_cast<gssize>(shown.size()));
+    caretAttributes_.resize(static_cast<size_t>(characters) + 1);
+    pango_get_log_attrs(shown.data(), static_cast<int>(shown.size()), -1,
+                        pango_context_get_language(pango_layout_get_context(layout)),
+                        caretAttributes_.data(), static_cast<int>(caretAttributes_.size()));
+  }
+  return caretAttributes_;
+}
+
 double PangoTextLayout::caretX(size_t index) const {
   const std::string_view shown = shownText();
   if (shown.empty()) return 0;
@@ -86,7 +102,7 @@ size_t PangoTextLayout::caretStopAt(double x) const {
   // `index` starts the grapheme under the point. Pango calls the point trailing only past the
   // middle of the grapheme's last character; a person means the nearer edge of the whole
   // grapheme (the right half of an emoji puts the caret after it).
-  const size_t start = toText(static_cast<size_t>(index));
+  const size_t start = caretStopAtOrBefore(toText(static_cast<size_t>(index)));
   if (start >= text_.size()) return text_.size();
   const size_t end = nextCaretStop(start);
   return std::abs(x - caretX(start)) <= std::abs(x - caretX(end)) ? start : end;
@@ -96,7 +112,7 @@ size_t PangoTextLayout::caretStopAtOrBefore(size_t index) const {
   const std::string_view shown = shownText();
   if (shown.empty() || index >= text_.size()) return std::min(index, text_.size());
   size_t best = 0;
-  forEachPosition(blocks_.front().layout.get(), shown, [&](size_t byte, bool stop) {
+  forEachPosition(caretAttributes(), shown, [&](size_t byte, bool stop) {
     const size_t at = toText(byte);
     if (at > index) return false;
     if (stop) best = at;
@@ -109,7 +125,7 @@ size_t PangoTextLayout::nextCaretStop(size_t index) const {
   const std::string_view shown = shownText();
   if (shown.empty() || index >= text_.size()) return text_.size();
   size_t found = text_.size();
-  forEachPosition(blocks_.front().layout.get(), shown, [&](size_t byte, bool stop) {
+  forEachPosition(caretAttributes(), shown, [&](size_t byte, bool stop) {
     const size_t at = toText(byte);
     if (stop && at > index) {
       found = at;

@@ -56,12 +56,16 @@ class PangoTextLayout final : public TextLayout {
   size_t toText(size_t shown) const;
   // The first block's text and its length, or nothing for a text that draws nothing.
   std::string_view shownText() const;
+  // Where a caret may stop in the first block's text: pango's segmentation of that whole text,
+  // one entry per character and one for the end. Worked out on first use (main thread only).
+  const std::vector<PangoLogAttr>& caretAttributes() const;
 
   std::string text_;
   Font font_;
   std::vector<TextBlock> blocks_;
   Metrics metrics_;
   std::vector<size_t> replacedBytes_;
+  mutable std::vector<PangoLogAttr> caretAttributes_;
 };
 
 }  // namespace ui

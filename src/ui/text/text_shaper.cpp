@@ -10,7 +10,9 @@
 #include <mutex>
 #include <utility>
 
+#include "ui/text/character_binding.h"
 #include "ui/text/font_configuration.h"
+#include "ui/text/shaping_runs.h"
 #include "ui/text/valid_utf8.h"
 
 namespace ui {
@@ -92,6 +94,29 @@ bool onlyWhitespace(std::string_view text) {
   return true;
 }
 
+// A text with a line limit shows at most that many lines, and a line of a phone's width holds a
+// few hundred bytes of even the most tangled text, so a limited layout shapes no more than this
+// many bytes per line allowed: a text of megabytes costs no more than one of a few kilobytes.
+constexpr size_t bytesPerLimitedLine = 4096;
+
+// Where to end the part of `text` (valid UTF-8) shaped for a limited layout: a character boundary
+// at or before `budget`, moved back to one between two characters that stand alone where one is
+// near (so no grapheme is split), else at the character boundary.
+size_t limitedTextEnd(std::string_view text, size_t budget) {
+  const char* const begin = text.data();
+  const char* end = g_utf8_find_prev_char(begin, begin + budget + 1);
+  if (!end) return 0;
+  for (const char* at = end; at > begin && end - at < 256;) {
+    const char* const before = g_utf8_find_prev_char(begin, at);
+    if (!bindsToNeighbours(g_utf8_get_char(at), true) &&
+        !bindsToNeighbours(g_utf8_get_char(before), false)) {
+      return static_cast<size_t>(at - begin);
+    }
+    at = before;
+  }
+  return static_cast<size_t>(end - begin);
+}
+
 size_t lineEnd(PangoLayoutLine* line) {
   return static_cast<size_t>(line->start_index) + static_cast<size_t>(line->length);
 }
@@ -171,7 +196,24 @@ GObjectPtr<PangoLayout> TextShaper::makeLayout(std::string_view text,
                                                const Settings& settings) const {
   GObjectPtr<PangoLayout> layout{pango_layout_new(context_.get())};
   pango_layout_set_font_description(layout.get(), settings.font);
-  pango_layout_set_attributes(layout.get(), attributes_.get());
+  // A wrapped text with long stretches without spaces is shaped in runs (see shapingRunCuts):
+  // an attribute that changes nothing still ends pango's item where it starts or ends.
+  const std::vector<size_t> cuts =
+      settings.width >= 0 ? shapingRunCuts(text) : std::vector<size_t>{};
+  if (cuts.empty()) {
+    pango_layout_set_attributes(layout.get(), attributes_.get());
+  } else {
+    const AttrListPtr attributes{pango_attr_list_copy(attributes_.get())};
+    size_t start = 0;
+    for (size_t i = 0; i <= cuts.size(); ++i) {
+      PangoAttribute* const run = pango_attr_fallback_new(TRUE);
+      run->start_index = static_cast<guint>(start);
+      run->end_index = i < cuts.size() ? static_cast<guint>(cuts[i]) : PANGO_ATTR_INDEX_TO_TEXT_END;
+      pango_attr_list_insert(attributes.get(), run);
+      if (i < cuts.size()) start = cuts[i];
+    }
+    pango_layout_set_attributes(layout.get(), attributes.get());
+  }
   pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
   pango_layout_set_alignment(layout.get(), settings.alignment);
   pango_layout_set_single_paragraph_mode(layout.get(), settings.singleParagraph);
@@ -189,17 +231,29 @@ std::shared_ptr<const PangoTextLayout> TextShaper::shape(const TextLayoutKey& ke
   if (key.fontSize <= 0) return assemble(key, {}, false);
   std::string storage;
   std::vector<size_t> replaced;
-  const std::string_view text = validText(key.text, storage, replaced);
+  std::string_view text = validText(key.text, storage, replaced);
   const FontDescriptionPtr font = systemFont(key.fontSize, key.weight);
   const Settings settings{font.get(), key.constrained() ? pangoUnits(key.width) : -1, key.lineLimit,
                           pangoAlignment(key.alignment)};
 
+  // Past the budget of a limited layout the text is cut, and "…" shows that it was.
+  std::string limited;
+  const bool cut = settings.lineLimit > 0 &&
+                   text.size() / bytesPerLimitedLine >= static_cast<size_t>(settings.lineLimit);
+  if (cut) {
+    const size_t budget = bytesPerLimitedLine * static_cast<size_t>(settings.lineLimit);
+    limited.reserve(budget + ellipsis.size());
+    limited.assign(text.substr(0, limitedTextEnd(text, budget)));
+    limited += ellipsis;
+    text = limited;
+  }
+
   GObjectPtr<PangoLayout> whole = makeLayout(text, settings);
   if (settings.lineLimit > 0 && pango_layout_get_line_count(whole.get()) > settings.lineLimit) {
-    Shaped limited = limitLines(text, settings, std::move(whole));
-    return assemble(key, std::move(limited.blocks), limited.truncated, std::move(replaced));
+    Shaped shaped = limitLines(text, settings, std::move(whole));
+    return assemble(key, std::move(shaped.blocks), shaped.truncated || cut, std::move(replaced));
   }
-  const bool truncated = pango_layout_is_ellipsized(whole.get());
+  const bool truncated = cut || pango_layout_is_ellipsized(whole.get());
   std::vector<GObjectPtr<PangoLayout>> blocks;
   blocks.push_back(std::move(whole));
   return assemble(key, std::move(blocks), truncated, std::move(replaced));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pango/pango.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -94,6 +96,49 @@ TEST(TextLineTest, CaretStopsBetweenUserPerceivedCharacters) {
         EXPECT_EQ(line.caretStopAtOrBefore(inside), expected[i]) << c.text << " @" << inside;
       }
       EXPECT_LT(line.caretX(expected[i]), line.caretX(expected[i + 1])) << c.text;
+    }
+  }
+}
+
+// The byte offsets where pango's segmentation of the whole text lets a caret stop.
+std::vector<size_t> wholeTextStops(std::string_view text) {
+  const glong characters = g_utf8_strlen(text.data(), static_cast<gssize>(text.size()));
+  std::vector<PangoLogAttr> attributes(static_cast<size_t>(characters) + 1);
+  pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1, pango_language_get_default(),
+                      attributes.data(), static_cast<int>(attributes.size()));
+  std::vector<size_t> stops;
+  size_t byte = 0;
+  for (const PangoLogAttr& attribute : attributes) {
+    if (attribute.is_cursor_position) stops.push_back(byte);
+    if (byte < text.size()) {
+      byte = static_cast<size_t>(g_utf8_next_char(text.data() + byte) - text.data());
+    }
+  }
+  return stops;
+}
+
+// Pango's layout tailors each of its items on its own, and a tab is an item of its own: before a
+// joiner in Indic text it sees a stop the whole text does not have. The line's stops, and every
+// point's nearest stop, are those of the whole text.
+TEST(TextLineTest, CaretStopsAreThoseOfTheWholeText) {
+  const std::string tabs(20, '\t');
+  const std::string cases[] = {
+      tabs + "\u200D\u0915\u094D\u0937", "\t\t\t\u200D\u0915", "\t\u200D\u0915\u094D\u0937 ok",
+      "x\t\u0915\u200D\u0937\t\u200Da",  tabs + "\u200D",
+  };
+  for (const std::string& text : cases) {
+    TextLine line;
+    line.update(text, body);
+    const std::vector<size_t> stops = wholeTextStops(text);
+    EXPECT_EQ(forwardStops(line), stops) << text;
+    EXPECT_EQ(backwardStops(line), stops) << text;
+    for (size_t at = 0; at <= text.size(); ++at) {
+      const size_t before = line.caretStopAtOrBefore(at);
+      EXPECT_TRUE(std::binary_search(stops.begin(), stops.end(), before)) << text << " @" << at;
+    }
+    for (double x = -5; x < line.width() + 5; x += 0.5) {
+      const size_t hit = line.caretStopAt(x);
+      ASSERT_TRUE(std::binary_search(stops.begin(), stops.end(), hit)) << text << " x=" << x;
     }
   }
 }
