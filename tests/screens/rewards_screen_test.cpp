@@ -21,7 +21,7 @@ using ::testing::UnorderedElementsAreArray;
 
 constexpr const char* rewardsWallet = "0xD00D";
 
-const ExpectedEvent openedOnScreen{"rewards_opened", {}, {}, "screen"};
+const ExpectedEvent rewardsOpenedOnScreen{"rewards_opened", {}, {}, "screen"};
 
 // The step titles and the share link's label share a name; the link's comes second.
 constexpr const char* referLink = "tap:Refer#2";
@@ -40,7 +40,7 @@ TEST_P(RewardsRefer, OpensTheSharePanelOnTheRewardsPageAndRaisesTheReferralNotic
   } else {
     EXPECT_THAT(app.postedEvents(),
                 UnorderedElementsAreArray(trackBodies(
-                    address, {openedOnScreen, {"referral_started", "OVRX", {}, "share"}})));
+                    address, {rewardsOpenedOnScreen, {"referral_started", "OVRX", {}, "share"}})));
   }
   const Presented shown = presented(app.driver);
   EXPECT_EQ(shown.layers,
@@ -70,9 +70,10 @@ TEST_P(RewardsClaim, ReportsTheClaimThenRaisesItsNoticeOverTheWalletSheet) {
   runSteps(app, {claimButton});
 
   if (connected) {
-    EXPECT_THAT(app.postedEvents(),
-                UnorderedElementsAreArray(trackBodies(
-                    rewardsWallet, {openedOnScreen, {"reward_claim_started", "OVRX", {}, {}}})));
+    EXPECT_THAT(
+        app.postedEvents(),
+        UnorderedElementsAreArray(trackBodies(
+            rewardsWallet, {rewardsOpenedOnScreen, {"reward_claim_started", "OVRX", {}, {}}})));
   } else {
     ASSERT_TRUE(eventsSettled(app));
     EXPECT_EQ(app.server.requestCount(), 0u) << "nothing leaves the device without a wallet";
@@ -90,12 +91,12 @@ INSTANTIATE_TEST_SUITE_P(Wallets, RewardsClaim, ::testing::Bool(), [](const auto
 
 TEST(RewardsScreen, ReportsOpeningOncePerAppearance) {
   ScreenHarness app("Rewards", rewardsWallet);
-  EXPECT_EQ(app.postedEvents(), trackBodies(rewardsWallet, {openedOnScreen}));
+  EXPECT_EQ(app.postedEvents(), trackBodies(rewardsWallet, {rewardsOpenedOnScreen}));
 
   runSteps(app, {"tap:sun.max.fill", claimButton, "dismissAll", referLink, "dismissAll",
                  "tap:moon.fill"});
   EXPECT_THAT(app.postedEvents(), UnorderedElementsAreArray(trackBodies(
-                                      rewardsWallet, {openedOnScreen,
+                                      rewardsWallet, {rewardsOpenedOnScreen,
                                                       {"reward_claim_started", "OVRX", {}, {}},
                                                       {"referral_started", "OVRX", {}, "share"}})));
 
@@ -104,7 +105,7 @@ TEST(RewardsScreen, ReportsOpeningOncePerAppearance) {
   const std::vector<nlohmann::json> posted = app.postedEvents();
   ASSERT_EQ(posted.size(), 5u);
   const std::vector<nlohmann::json> expected =
-      trackBodies(rewardsWallet, {{"rewards_opened", {}, {}, "home"}, openedOnScreen});
+      trackBodies(rewardsWallet, {{"rewards_opened", {}, {}, "home"}, rewardsOpenedOnScreen});
   EXPECT_TRUE(std::is_permutation(posted.begin() + 3, posted.end(), expected.begin()))
       << nlohmann::json(posted).dump(1);
 }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* stakingWallet = "0xCAFE";
 
-const ExpectedEvent openedOnScreen{"staking_opened", {}, {}, "screen"};
+const ExpectedEvent stakingOpenedOnScreen{"staking_opened", {}, {}, "screen"};
 
 std::optional<ui::TreeNode> amountField(ui::TestDriver& driver) {
   const std::vector<ui::TreeNode> nodes = driver.tree().front().nodes;
@@ -65,7 +65,7 @@ TEST_P(StakingIntent, ReportsTheAmountAsTypedThenRaisesTheNoticeOverTheWalletShe
   runSteps(app, {"tap:" + c.button});
 
   if (connected) {
-    EXPECT_EQ(app.postedEvents(), trackBodies(stakingWallet, {openedOnScreen, c.event}));
+    EXPECT_EQ(app.postedEvents(), trackBodies(stakingWallet, {stakingOpenedOnScreen, c.event}));
   } else {
     ASSERT_TRUE(eventsSettled(app));
     EXPECT_EQ(app.server.requestCount(), 0u) << "nothing leaves the device without a wallet";
@@ -108,13 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StakingScreen, ReportsOpeningOncePerAppearance) {
   ScreenHarness app("Staking", stakingWallet);
-  EXPECT_EQ(app.postedEvents(), trackBodies(stakingWallet, {openedOnScreen}));
+  EXPECT_EQ(app.postedEvents(), trackBodies(stakingWallet, {stakingOpenedOnScreen}));
 
   // A rebuild, an appearance change and presentations over the screen are not new appearances.
   runSteps(app, {"tap:5000", "type:ORVIX amount=42", "tap:sun.max.fill", "tap:Unstake",
                  "dismissAll", "tap:moon.fill"});
-  EXPECT_EQ(app.postedEvents(),
-            trackBodies(stakingWallet, {openedOnScreen, {"unstake_started", "OVRX", "42", {}}}));
+  EXPECT_EQ(
+      app.postedEvents(),
+      trackBodies(stakingWallet, {stakingOpenedOnScreen, {"unstake_started", "OVRX", "42", {}}}));
 
   // Coming back from Home through the tile is a new appearance: the tile's event and the
   // screen's own. Each travels on its own, so their order of arrival is not fixed.
@@ -122,7 +123,7 @@ TEST(StakingScreen, ReportsOpeningOncePerAppearance) {
   std::vector<nlohmann::json> posted = app.postedEvents();
   ASSERT_EQ(posted.size(), 4u);
   const std::vector<nlohmann::json> expected =
-      trackBodies(stakingWallet, {{"staking_opened", {}, {}, "home"}, openedOnScreen});
+      trackBodies(stakingWallet, {{"staking_opened", {}, {}, "home"}, stakingOpenedOnScreen});
   EXPECT_TRUE(std::is_permutation(posted.begin() + 2, posted.end(), expected.begin()))
       << nlohmann::json(posted).dump(1);
 }
@@ -132,7 +133,7 @@ TEST(StakingScreen, OpenedFromTheHomeTileReportsTheTileAndTheScreen) {
   runSteps(app, {"tap:Stake"});
   const std::vector<nlohmann::json> posted = app.postedEvents();
   const std::vector<nlohmann::json> expected =
-      trackBodies(stakingWallet, {{"staking_opened", {}, {}, "home"}, openedOnScreen});
+      trackBodies(stakingWallet, {{"staking_opened", {}, {}, "home"}, stakingOpenedOnScreen});
   EXPECT_EQ(posted.size(), 2u);
   EXPECT_TRUE(std::is_permutation(posted.begin(), posted.end(), expected.begin(), expected.end()))
       << nlohmann::json(posted).dump(1);
