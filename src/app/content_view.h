@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "app/app_services.h"
-#include "app/destination.h"
 #include "legal/app_notice.h"
 #include "platform/preferences.h"
+#include "services/app_services.h"
+#include "services/destination.h"
 #include "ui/ui.h"
 
 namespace orvix {

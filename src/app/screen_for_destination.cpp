@@ -12,31 +12,25 @@
 
 namespace orvix {
 
-ui::View screenForDestination(const ScreenContext& context) {
-  const AppServices& services = context.services;
-  switch (context.destination) {
+ui::View screenForDestination(const ContentView& root) {
+  const std::string& walletAddress = root.connectedWallet.get();
+  switch (root.selected.get()) {
     case Destination::Case::home:
-      return HomeScreen{context.selected, context.marketIntent,  context.p,
-                        context.darkMode, context.walletAddress, services};
+      return HomeScreen{root.selected.binding(), root.marketIntent.binding(), root.darkMode.get(),
+                        walletAddress};
     case Destination::Case::markets:
-      return MarketsScreen{context.p,
-                           context.walletSheet,
-                           context.notice,
-                           context.marketIntent,
-                           context.walletAddress,
-                           services};
+      return MarketsScreen{root.walletSheet.binding(), root.notice.binding(),
+                           root.marketIntent.binding(), walletAddress};
     case Destination::Case::money:
-      return MoneyScreen{context.p, context.notice, context.walletAddress, services.tracker};
+      return MoneyScreen{root.notice.binding(), walletAddress};
     case Destination::Case::card:
-      return CardScreen{context.p, context.notice, context.walletAddress, services.tracker};
+      return CardScreen{root.notice.binding(), walletAddress};
     case Destination::Case::activity:
-      return ActivityScreen{context.p, context.walletAddress, services.api};
+      return ActivityScreen{walletAddress};
     case Destination::Case::staking:
-      return StakingScreen{context.p, context.walletSheet, context.notice, context.walletAddress,
-                           services};
+      return StakingScreen{root.walletSheet.binding(), root.notice.binding(), walletAddress};
     case Destination::Case::rewards:
-      return RewardsScreen{context.p, context.walletSheet, context.notice, context.walletAddress,
-                           services};
+      return RewardsScreen{root.walletSheet.binding(), root.notice.binding(), walletAddress};
   }
   std::abort();  // every destination has its screen above
 }

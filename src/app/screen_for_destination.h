@@ -1,31 +1,13 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
-#include "app/app_services.h"
-#include "app/destination.h"
-#include "design/palette.h"
-#include "legal/app_notice.h"
+#include "app/content_view.h"
 #include "ui/ui.h"
 
 namespace orvix {
 
-// What the root hands the selected screen: plain values, the services that reach the API, and
-// bindings to exactly the root fields that a screen may change.
-struct ScreenContext {
-  Destination destination;
-  AppServices services;
-  Palette p;
-  bool darkMode;
-  std::string walletAddress;
-  ui::Binding<Destination> selected;
-  ui::Binding<std::string> marketIntent;
-  ui::Binding<bool> walletSheet;
-  ui::Binding<std::optional<AppNotice>> notice;
-};
-
-// The screen of a destination, built with the arguments that screen takes.
-ui::View screenForDestination(const ScreenContext& context);
+// The screen of the root's selected destination, built with the arguments that screen takes:
+// plain values and bindings to exactly the root fields it may change. The palette and the
+// services reach it through the environment that the root sets.
+ui::View screenForDestination(const ContentView& root);
 
 }  // namespace orvix

@@ -272,7 +272,9 @@ struct WalletSwitcher {
     };
     return ui::VStack({ui::HStack({ui::Button("Use B", set("0xB")), ui::Button("Use A", set("0xA")),
                                    ui::Button("Disconnect", set(""))}),
-                       ActivityScreen{palette(true), wallet.get(), api}});
+                       ActivityScreen{wallet.get()}})
+        .environment(palette(true))
+        .environment(AppServices::over(api));
   }
 };
 
