@@ -7,7 +7,7 @@
 #include "ui/layout/frame_element.h"
 #include "ui/layout/padding_element.h"
 #include "ui/view/build_context.h"
-#include "ui/view/environment.h"
+#include "ui/view/environment_value.h"
 #include "ui/view/modifier_node.h"
 
 namespace ui {

@@ -1,4 +1,4 @@
-#include "ui/view/environment.h"
+#include "ui/view/environment_value.h"
 
 #include <cxxabi.h>
 
