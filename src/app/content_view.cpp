@@ -2,7 +2,6 @@
 
 #include "app/bottom_nav.h"
 #include "app/header.h"
-#include "app/screen_for_destination.h"
 #include "design/palette.h"
 #include "legal/legal_pack.h"
 #include "legal/legal_sheet.h"
@@ -46,10 +45,6 @@ void ContentView::accept() const {
                                            {legalAcceptedAtKey, platform::secondsSince1970()}});
   legalSheet.set(false);
   if (!stored) notice.set(acceptanceNotSavedNotice());
-}
-
-ui::View ContentView::selectedScreen() const {
-  return screenForDestination(*this);
 }
 
 ui::View ContentView::body() const {

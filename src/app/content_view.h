@@ -40,6 +40,8 @@ struct ContentView {
   ui::View body() const;
 
  private:
+  // The screen of `selected`, built with the arguments that screen takes: plain values and
+  // bindings to exactly the root fields it may change (screen_for_destination.cpp).
   ui::View selectedScreen() const;
   void accept() const;
 };

@@ -1,4 +1,4 @@
-#include "app/screen_for_destination.h"
+#include "app/content_view.h"
 
 #include <cstdlib>
 
@@ -12,25 +12,25 @@
 
 namespace orvix {
 
-ui::View screenForDestination(const ContentView& root) {
-  const std::string& walletAddress = root.connectedWallet.get();
-  switch (root.selected.get()) {
+// The palette and the services reach the screen through the environment that the root sets.
+ui::View ContentView::selectedScreen() const {
+  const std::string& walletAddress = connectedWallet.get();
+  switch (selected.get()) {
     case Destination::Case::home:
-      return HomeScreen{root.selected.binding(), root.marketIntent.binding(), root.darkMode.get(),
-                        walletAddress};
+      return HomeScreen{selected.binding(), marketIntent.binding(), darkMode.get(), walletAddress};
     case Destination::Case::markets:
-      return MarketsScreen{root.walletSheet.binding(), root.notice.binding(),
-                           root.marketIntent.binding(), walletAddress};
+      return MarketsScreen{walletSheet.binding(), notice.binding(), marketIntent.binding(),
+                           walletAddress};
     case Destination::Case::money:
-      return MoneyScreen{root.notice.binding(), walletAddress};
+      return MoneyScreen{notice.binding(), walletAddress};
     case Destination::Case::card:
-      return CardScreen{root.notice.binding(), walletAddress};
+      return CardScreen{notice.binding(), walletAddress};
     case Destination::Case::activity:
       return ActivityScreen{walletAddress};
     case Destination::Case::staking:
-      return StakingScreen{root.walletSheet.binding(), root.notice.binding(), walletAddress};
+      return StakingScreen{walletSheet.binding(), notice.binding(), walletAddress};
     case Destination::Case::rewards:
-      return RewardsScreen{root.walletSheet.binding(), root.notice.binding(), walletAddress};
+      return RewardsScreen{walletSheet.binding(), notice.binding(), walletAddress};
   }
   std::abort();  // every destination has its screen above
 }
