@@ -371,7 +371,10 @@ TEST(ActivityScreen, ALoadThatNeverEndsFailsAtItsDeadline) {
     testsupport::DripServer server(row.script);
     const auto api = std::make_shared<const OrvixMobileAPI>(ApiConfiguration{
         .baseURL = server.baseURL(), .requestTimeout = 20s, .activityDeadline = 800ms});
-    ui::TestDriver driver(ActivityScreen{palette(true), activityWallet, api}, tallWindow);
+    ui::TestDriver driver(ui::View(ActivityScreen{activityWallet})
+                              .environment(palette(true))
+                              .environment(AppServices::over(api)),
+                          tallWindow);
     ASSERT_TRUE(server.waitForRequests(1, 10s));
     EXPECT_EQ(rows(driver), std::vector{loadingRow});
 
