@@ -14,13 +14,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app_services.h"
 #include "app/content_view.h"
 #include "frame_renderer.h"
 #include "legal/legal_pack.h"
 #include "platform/background_work.h"
 #include "platform/main_executor.h"
 #include "platform/process.h"
+#include "services/app_services.h"
 #include "support/loopback_server.h"
 #include "ui/host/headless_host.h"
 #include "ui/layout/scroll_element.h"

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/destination.h"
 #include "fuzz_arguments.h"
 #include "fuzz_check.h"
 #include "platform/utf8_text.h"
+#include "services/destination.h"
 
 namespace {
 

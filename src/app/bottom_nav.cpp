@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "design/palette.h"
+
 namespace orvix {
 
 ui::View BottomNav::body() const {
+  const Palette& p = ui::environment<Palette>();
   const Destination current = selected.get();
   std::vector<ui::View> tabs;
   for (const Destination destination : Destination::allCases()) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/destination.h"
-#include "design/palette.h"
+#include "services/destination.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -10,7 +9,6 @@ namespace orvix {
 // Rewards have no tab, so none is highlighted while they show.
 struct BottomNav {
   ui::Binding<Destination> selected;
-  Palette p;
 
   ui::View body() const;
 };

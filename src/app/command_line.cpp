@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/destination.h"
+#include "services/destination.h"
 
 #ifndef ORVIX_VERSION
 #define ORVIX_VERSION "unknown"

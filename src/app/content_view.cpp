@@ -2,7 +2,6 @@
 
 #include "app/bottom_nav.h"
 #include "app/header.h"
-#include "app/screen_for_destination.h"
 #include "design/palette.h"
 #include "legal/legal_pack.h"
 #include "legal/legal_sheet.h"
@@ -48,13 +47,6 @@ void ContentView::accept() const {
   if (!stored) notice.set(acceptanceNotSavedNotice());
 }
 
-ui::View ContentView::selectedScreen() const {
-  const Palette p = palette(darkMode.get());
-  return screenForDestination(ScreenContext{
-      selected.get(), services, p, darkMode.get(), connectedWallet.get(), selected.binding(),
-      marketIntent.binding(), walletSheet.binding(), notice.binding()});
-}
-
 ui::View ContentView::body() const {
   const Palette p = palette(darkMode.get());
   const bool accepted = legalAccepted.get();
@@ -67,7 +59,7 @@ ui::View ContentView::body() const {
   return ui::ZStack(
              {ui::Fill(p.bg).ignoresSafeArea(),
               ui::VStack(ui::HorizontalAlignment::center, 0,
-                         {Header{p, darkMode.binding(), walletSheet.binding(), legalSheet.binding(),
+                         {Header{darkMode.binding(), walletSheet.binding(), legalSheet.binding(),
                                  connectedWallet.get()},
                           // A new screen, with fresh state, whenever the destination changes.
                           selectedScreen()
@@ -75,17 +67,17 @@ ui::View ContentView::body() const {
                                                      .maxHeight = ui::infinity,
                                                      .alignment = ui::Alignment::top()})
                               .id(std::string(selected.get().id())),
-                          BottomNav{selected.binding(), p}})})
+                          BottomNav{selected.binding()}})})
       .preferredColorScheme(darkMode.get() ? ui::ColorScheme::dark : ui::ColorScheme::light)
       .privacySensitive()
       .sheet(walletSheet.binding(),
-             [p, wallet = connectedWallet.binding()] {
-               return ui::View(WalletConnectSheet{p, wallet})
+             [wallet = connectedWallet.binding()] {
+               return ui::View(WalletConnectSheet{wallet})
                    .presentationDetents({ui::SheetDetent::medium, ui::SheetDetent::large});
              })
       .sheet(legalSheet.binding(),
-             [this, p, accepted] {
-               return ui::View(LegalSheet{p, !accepted, [this] { accept(); },
+             [this, accepted] {
+               return ui::View(LegalSheet{!accepted, [this] { accept(); },
                                           [this] { legalSheet.set(false); }})
                    .presentationDetents({ui::SheetDetent::large})
                    .interactiveDismissDisabled(!accepted);
@@ -93,7 +85,10 @@ ui::View ContentView::body() const {
       .alert(alert, [binding = notice.binding()] { binding.set(std::nullopt); })
       .onAppear([this] {
         if (!legalAccepted.get()) legalSheet.set(true);
-      });
+      })
+      // Every view below, the sheets included, reads the palette and the services from here.
+      .environment(p)
+      .environment(services);
 }
 
 }  // namespace orvix

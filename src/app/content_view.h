@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "app/app_services.h"
-#include "app/destination.h"
 #include "legal/app_notice.h"
 #include "platform/preferences.h"
+#include "services/app_services.h"
+#include "services/destination.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -40,6 +40,8 @@ struct ContentView {
   ui::View body() const;
 
  private:
+  // The screen of `selected`, built with the arguments that screen takes: plain values and
+  // bindings to exactly the root fields it may change (screen_for_destination.cpp).
   ui::View selectedScreen() const;
   void accept() const;
 };

@@ -1,6 +1,7 @@
 #include "app/header.h"
 
 #include "design/orvix_logo.h"
+#include "design/palette.h"
 #include "platform/localization.h"
 
 namespace orvix {
@@ -17,6 +18,7 @@ ui::View iconButton(const char* icon, const Palette& p, std::function<void()> ac
 }  // namespace
 
 ui::View Header::body() const {
+  const Palette& p = ui::environment<Palette>();
   // The address itself never appears here: only whether there is one.
   const std::string title = platform::localized(connectedWallet.empty() ? "Connect" : "Wallet");
   return ui::HStack(

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -10,7 +9,6 @@ namespace orvix {
 // The bar above every screen: the brand mark, then the legal, appearance and wallet buttons.
 // Owns no state; changes the root's fields through its bindings.
 struct Header {
-  Palette p;
   ui::Binding<bool> darkMode;
   ui::Binding<bool> walletSheet;
   ui::Binding<bool> legalSheet;

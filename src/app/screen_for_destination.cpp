@@ -1,4 +1,4 @@
-#include "app/screen_for_destination.h"
+#include "app/content_view.h"
 
 #include <cstdlib>
 
@@ -12,31 +12,25 @@
 
 namespace orvix {
 
-ui::View screenForDestination(const ScreenContext& context) {
-  const AppServices& services = context.services;
-  switch (context.destination) {
+// The palette and the services reach the screen through the environment that the root sets.
+ui::View ContentView::selectedScreen() const {
+  const std::string& walletAddress = connectedWallet.get();
+  switch (selected.get()) {
     case Destination::Case::home:
-      return HomeScreen{context.selected, context.marketIntent,  context.p,
-                        context.darkMode, context.walletAddress, services};
+      return HomeScreen{selected.binding(), marketIntent.binding(), darkMode.get(), walletAddress};
     case Destination::Case::markets:
-      return MarketsScreen{context.p,
-                           context.walletSheet,
-                           context.notice,
-                           context.marketIntent,
-                           context.walletAddress,
-                           services};
+      return MarketsScreen{walletSheet.binding(), notice.binding(), marketIntent.binding(),
+                           walletAddress};
     case Destination::Case::money:
-      return MoneyScreen{context.p, context.notice, context.walletAddress, services.tracker};
+      return MoneyScreen{notice.binding(), walletAddress};
     case Destination::Case::card:
-      return CardScreen{context.p, context.notice, context.walletAddress, services.tracker};
+      return CardScreen{notice.binding(), walletAddress};
     case Destination::Case::activity:
-      return ActivityScreen{context.p, context.walletAddress, services.api};
+      return ActivityScreen{walletAddress};
     case Destination::Case::staking:
-      return StakingScreen{context.p, context.walletSheet, context.notice, context.walletAddress,
-                           services};
+      return StakingScreen{walletSheet.binding(), notice.binding(), walletAddress};
     case Destination::Case::rewards:
-      return RewardsScreen{context.p, context.walletSheet, context.notice, context.walletAddress,
-                           services};
+      return RewardsScreen{walletSheet.binding(), notice.binding(), walletAddress};
   }
   std::abort();  // every destination has its screen above
 }

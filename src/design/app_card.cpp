@@ -1,5 +1,7 @@
 #include "design/app_card.h"
 
+#include "design/palette.h"
+
 namespace orvix {
 namespace {
 
@@ -8,11 +10,12 @@ constexpr double cornerRadius = 20;
 
 }  // namespace
 
-AppCard AppCard::holding(const Palette& p, std::vector<ui::View> elements) {
-  return {p, ui::VStack(ui::HorizontalAlignment::leading, spacing, std::move(elements))};
+AppCard AppCard::holding(std::vector<ui::View> elements) {
+  return {ui::VStack(ui::HorizontalAlignment::leading, spacing, std::move(elements))};
 }
 
 ui::View AppCard::body() const {
+  const Palette& p = ui::environment<Palette>();
   const auto shape = ui::RoundedRectangle(cornerRadius, ui::CornerStyle::continuous);
   return ui::VStack(ui::HorizontalAlignment::leading, spacing, {content})
       .padding(12)

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -11,11 +10,10 @@ namespace orvix {
 // points around it, stretched to the full width offered (content flush left), on a `surface`
 // rounded rectangle (radius 20) outlined in `line`.
 struct AppCard {
-  Palette p;
   ui::View content;
 
   // A card of several elements, top to bottom, 12 points apart.
-  static AppCard holding(const Palette& p, std::vector<ui::View> elements);
+  static AppCard holding(std::vector<ui::View> elements);
 
   ui::View body() const;
 };

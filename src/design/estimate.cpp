@@ -1,8 +1,11 @@
 #include "design/estimate.h"
 
+#include "design/palette.h"
+
 namespace orvix {
 
 ui::View Estimate::body() const {
+  const Palette& p = ui::environment<Palette>();
   return ui::HStack({
                         ui::Text(label)
                             .font(ui::Font::system(14, ui::FontWeight::bold))

@@ -1,10 +1,12 @@
 #include "design/field.h"
 
 #include "design/keyboard_input.h"
+#include "design/palette.h"
 
 namespace orvix {
 
 ui::View Field::body() const {
+  const Palette& p = ui::environment<Palette>();
   const auto shape = ui::RoundedRectangle(18, ui::CornerStyle::continuous);
   return keyboardInput(ui::TextField(label, text), keyboard)
       .font(ui::Font::system(17, ui::FontWeight::semibold))

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "design/input_kind.h"
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -14,7 +13,6 @@ namespace orvix {
 struct Field {
   std::string label;
   ui::Binding<std::string> text;
-  Palette p;
   InputKind keyboard = InputKind::text;
 
   ui::View body() const;

@@ -1,8 +1,11 @@
 #include "design/form_header.h"
 
+#include "design/palette.h"
+
 namespace orvix {
 
 ui::View FormHeader::body() const {
+  const Palette& p = ui::environment<Palette>();
   return ui::HStack(ui::VerticalAlignment::top, 12,
                     {
                         ui::Image(icon)

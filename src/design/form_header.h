@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -14,7 +13,6 @@ struct FormHeader {
   std::string title;
   std::string subtitle;
   std::string icon;  // a system icon name
-  Palette p;
 
   ui::View body() const;
 };

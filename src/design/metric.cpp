@@ -1,8 +1,11 @@
 #include "design/metric.h"
 
+#include "design/palette.h"
+
 namespace orvix {
 
 ui::View Metric::body() const {
+  const Palette& p = ui::environment<Palette>();
   return ui::VStack(
              ui::HorizontalAlignment::leading, 4,
              {

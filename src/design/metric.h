@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -13,7 +12,6 @@ namespace orvix {
 struct Metric {
   std::string label;
   std::string value;
-  Palette p;
 
   ui::View body() const;
 };

@@ -5,7 +5,9 @@
 namespace orvix {
 
 // The nine colours of one appearance. The root view builds the current one from its dark-mode
-// switch on every redraw and hands it to every view as `p`.
+// switch on every redraw and sets it in the environment, where every view below reads it as `p`:
+//
+//   const Palette& p = ui::environment<Palette>();
 struct Palette {
   ui::Color bg;        // window background behind everything
   ui::Color surface;   // cards and raised panels

@@ -1,8 +1,11 @@
 #include "design/pill.h"
 
+#include "design/palette.h"
+
 namespace orvix {
 
 ui::View Pill::body() const {
+  const Palette& p = ui::environment<Palette>();
   return ui::Text(text)
       .font(ui::Font::style(ui::TextStyle::caption).weighted(ui::FontWeight::black))
       .foreground(p.good)

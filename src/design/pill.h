@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -11,7 +10,6 @@ namespace orvix {
 // stretched).
 struct Pill {
   std::string text;
-  Palette p;
 
   ui::View body() const;
 };

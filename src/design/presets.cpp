@@ -1,8 +1,11 @@
 #include "design/presets.h"
 
+#include "design/palette.h"
+
 namespace orvix {
 
 ui::View Presets::body() const {
+  const Palette& p = ui::environment<Palette>();
   if (values.empty()) return ui::View();
   const std::string current = selected.get();
   std::vector<ui::View> chips;

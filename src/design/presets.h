@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -17,7 +16,6 @@ namespace orvix {
 struct Presets {
   std::vector<std::string> values;
   ui::Binding<std::string> selected;
-  Palette p;
 
   ui::View body() const;
 };

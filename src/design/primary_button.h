@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -14,7 +13,6 @@ namespace orvix {
 struct PrimaryButton {
   std::string title;
   std::string icon;  // a system icon name; an unknown name draws nothing in its place
-  Palette p;
   std::function<void()> action;
 
   ui::View body() const;

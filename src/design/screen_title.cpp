@@ -1,8 +1,11 @@
 #include "design/screen_title.h"
 
+#include "design/palette.h"
+
 namespace orvix {
 
 ui::View ScreenTitle::body() const {
+  const Palette& p = ui::environment<Palette>();
   return ui::VStack(ui::HorizontalAlignment::leading, 6,
                     {
                         ui::Text(title)

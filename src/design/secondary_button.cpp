@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "design/button_bar.h"
+#include "design/palette.h"
 
 namespace orvix {
 
 ui::View SecondaryButton::body() const {
+  const Palette& p = ui::environment<Palette>();
   std::vector<ui::View> content;
   if (icon) content.push_back(ui::Image(*icon));
   content.push_back(ui::Text(title));

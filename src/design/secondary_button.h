@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -15,7 +14,6 @@ namespace orvix {
 struct SecondaryButton {
   std::string title;
   std::optional<std::string> icon;  // callers pass std::nullopt explicitly for a text-only bar
-  Palette p;
   std::function<void()> action;
 
   ui::View body() const;

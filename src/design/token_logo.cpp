@@ -1,8 +1,11 @@
 #include "design/token_logo.h"
 
+#include "design/palette.h"
+
 namespace orvix {
 
 ui::View TokenLogo::body() const {
+  const Palette& p = ui::environment<Palette>();
   const std::string initial = ui::firstGrapheme(symbol);
   const ui::View mark =
       initial.empty()

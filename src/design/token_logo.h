@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -12,7 +11,6 @@ namespace orvix {
 // empty symbol leaves the square empty.
 struct TokenLogo {
   std::string symbol;
-  Palette p;
 
   ui::View body() const;
 };

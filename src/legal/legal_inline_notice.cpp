@@ -1,10 +1,12 @@
 #include "legal/legal_inline_notice.h"
 
+#include "design/palette.h"
 #include "legal/legal_pack.h"
 
 namespace orvix {
 
 ui::View LegalInlineNotice::body() const {
+  const Palette& p = ui::environment<Palette>();
   return ui::VStack(ui::HorizontalAlignment::leading, 5,
                     {
                         ui::Text("Before confirmation")

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -13,7 +12,6 @@ namespace orvix {
 // when cut, so the box never grows past that. No controls, no state.
 struct LegalInlineNotice {
   std::string action;
-  Palette p;
 
   ui::View body() const;
 };

@@ -1,8 +1,11 @@
 #include "legal/legal_link.h"
 
+#include "design/palette.h"
+
 namespace orvix {
 
 ui::View LegalLink::body() const {
+  const Palette& p = ui::environment<Palette>();
   const auto shape = ui::RoundedRectangle(16, ui::CornerStyle::continuous);
   return ui::Link(
       ui::HStack(

@@ -1,8 +1,11 @@
 #include "legal/legal_notice_block.h"
 
+#include "design/palette.h"
+
 namespace orvix {
 
 ui::View LegalNoticeBlock::body() const {
+  const Palette& p = ui::environment<Palette>();
   return ui::VStack(
              ui::HorizontalAlignment::leading, 5,
              {ui::Text(title)

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -11,7 +10,6 @@ namespace orvix {
 struct LegalNoticeBlock {
   std::string title;
   std::string copy;
-  Palette p;
 
   ui::View body() const;
 };

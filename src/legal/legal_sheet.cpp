@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "design/palette.h"
 #include "design/primary_button.h"
 #include "design/secondary_button.h"
 #include "legal/legal_link.h"
@@ -40,6 +41,7 @@ constexpr Notice notices[] = {
 }  // namespace
 
 ui::View LegalSheet::body() const {
+  const Palette& p = ui::environment<Palette>();
   std::vector<ui::View> header{
       ui::Image("info.circle.fill")
           .font(ui::Font::style(ui::TextStyle::title).weighted(ui::FontWeight::black))
@@ -63,15 +65,15 @@ ui::View LegalSheet::body() const {
 
   std::vector<ui::View> content{ui::HStack(std::move(header))};
   for (const Notice& notice : notices) {
-    content.push_back(LegalNoticeBlock{notice.title, notice.copy, p});
+    content.push_back(LegalNoticeBlock{notice.title, notice.copy});
   }
   for (const LegalPage& page : legalPages()) {
-    content.push_back(LegalLink{std::string(page.title), std::string(page.url), p});
+    content.push_back(LegalLink{std::string(page.title), std::string(page.url)});
   }
   if (required) {
-    content.push_back(PrimaryButton{"Acknowledge beta notice", "checkmark.seal.fill", p, accept});
+    content.push_back(PrimaryButton{"Acknowledge beta notice", "checkmark.seal.fill", accept});
   } else {
-    content.push_back(SecondaryButton{"Close", std::nullopt, p, close});
+    content.push_back(SecondaryButton{"Close", std::nullopt, close});
   }
 
   return ui::ScrollView(

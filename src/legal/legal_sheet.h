@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -11,7 +10,6 @@ namespace orvix {
 // While `required`, it is the acceptance gate: no close controls, and its only button accepts.
 // Afterwards it is a reference that closes. It stores nothing itself.
 struct LegalSheet {
-  Palette p;
   bool required;
   std::function<void()> accept;
   std::function<void()> close;

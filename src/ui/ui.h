@@ -8,6 +8,7 @@
 #include "ui/render/paint.h"
 #include "ui/text/text_layout.h"
 #include "ui/view/binding.h"
+#include "ui/view/environment_value.h"
 #include "ui/view/state.h"
 #include "ui/view/view.h"
 #include "ui/views/controls.h"

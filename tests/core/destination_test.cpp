@@ -1,4 +1,4 @@
-#include "app/destination.h"
+#include "services/destination.h"
 
 #include <gtest/gtest.h>
 

@@ -36,14 +36,16 @@ const ButtonLook primary{
     "primary",
     [](std::string title, std::string icon, const Palette& p,
        std::function<void()> action) -> ui::View {
-      return PrimaryButton{std::move(title), std::move(icon), p, std::move(action)};
+      return ui::View(PrimaryButton{std::move(title), std::move(icon), std::move(action)})
+          .environment(p);
     },
     false};
 const ButtonLook secondary{
     "secondary",
     [](std::string title, std::string icon, const Palette& p,
        std::function<void()> action) -> ui::View {
-      return SecondaryButton{std::move(title), std::move(icon), p, std::move(action)};
+      return ui::View(SecondaryButton{std::move(title), std::move(icon), std::move(action)})
+          .environment(p);
     },
     true};
 
@@ -101,7 +103,7 @@ class ButtonAppearance : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ButtonAppearance, PrimaryIsWhiteBlackTypeOnAccent) {
   const Palette p = palette(GetParam());
-  const auto nodes = onScreen(PrimaryButton{"Supply", "arrow.up", p, {}});
+  const auto nodes = onScreen(ui::View(PrimaryButton{"Supply", "arrow.up", {}}).environment(p));
   const auto shapes = ofKind(nodes, "shape");
   ASSERT_EQ(shapes.size(), 1u);
   EXPECT_EQ(testing::fillColor(shapes[0]), p.accent);
@@ -121,7 +123,8 @@ TEST_P(ButtonAppearance, PrimaryIsWhiteBlackTypeOnAccent) {
 
 TEST_P(ButtonAppearance, SecondaryIsAccentHeadlineOnOutlinedSurface) {
   const Palette p = palette(GetParam());
-  const auto nodes = onScreen(SecondaryButton{"Withdraw", "arrow.down", p, {}});
+  const auto nodes =
+      onScreen(ui::View(SecondaryButton{"Withdraw", "arrow.down", {}}).environment(p));
   const auto shapes = ofKind(nodes, "shape");
   ASSERT_EQ(shapes.size(), 2u);
   EXPECT_EQ(testing::fillColor(shapes[0]), p.surface);
@@ -144,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Appearances, ButtonAppearance, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "dark" : "light"; });
 
 TEST(SecondaryButtonLayout, WithoutIconShowsOnlyItsTitleCentred) {
-  const auto nodes = onScreen(SecondaryButton{"Close", std::nullopt, palette(false), {}});
+  const auto nodes =
+      onScreen(ui::View(SecondaryButton{"Close", std::nullopt, {}}).environment(palette(false)));
   EXPECT_TRUE(ofKind(nodes, "icon").empty());
   const ui::TreeNode title = textNode(nodes, "Close");
   EXPECT_NEAR(title.frame.midX(), margin + contentWidth / 2, 0.01);

@@ -80,14 +80,17 @@ TEST_P(TileLayout, SpansTheScreenWidthWithContentFlushLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tiles, TileLayout,
-    ::testing::Values(TileCase{"card", AppCard{light, ui::Text("Short")}, 20, light.surface,
-                               light.line},
-                      TileCase{"metric", Metric{"APY", "4.2%", light}, 14, light.badge, {}}),
+    ::testing::Values(
+        TileCase{"card", ui::View(AppCard{ui::Text("Short")}).environment(light), 20, light.surface,
+                 light.line},
+        TileCase{
+            "metric", ui::View(Metric{"APY", "4.2%"}).environment(light), 14, light.badge, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppCardLayout, HoldingStacksItsElementsTwelvePointsApart) {
-  const auto nodes =
-      onScreen(AppCard::holding(light, {ui::Text("First"), ui::Text("Second"), ui::Text("Third")}));
+  const auto nodes = onScreen(
+      ui::View(AppCard::holding({ui::Text("First"), ui::Text("Second"), ui::Text("Third")}))
+          .environment(light));
   const ui::Rect first = textNode(nodes, "First").frame;
   const ui::Rect second = textNode(nodes, "Second").frame;
   const ui::Rect third = textNode(nodes, "Third").frame;
@@ -103,9 +106,9 @@ TEST(MetricLayout, MetricsSideBySideShareTheRowAndCutLongTextsOnOneLine) {
   const std::string longLabel = "Total value supplied across every market";
   const auto nodes = onScreen(ui::HStack(ui::VerticalAlignment::center, 8,
                                          {
-                                             Metric{"Supplied", "$0", light},
-                                             Metric{"Debt", longValue, light},
-                                             Metric{longLabel, "3", light},
+                                             ui::View(Metric{"Supplied", "$0"}).environment(light),
+                                             ui::View(Metric{"Debt", longValue}).environment(light),
+                                             ui::View(Metric{longLabel, "3"}).environment(light),
                                          }));
   const auto shapes = ofKind(nodes, "shape");
   ASSERT_EQ(shapes.size(), 3u);
@@ -130,7 +133,7 @@ TEST(MetricLayout, MetricsSideBySideShareTheRowAndCutLongTextsOnOneLine) {
 
 TEST(MetricLayout, LabelIsBoldCaptionMutedAndValueBlackText) {
   const Palette dark = palette(true);
-  const auto nodes = onScreen(Metric{"Health", "1.84", dark});
+  const auto nodes = onScreen(ui::View(Metric{"Health", "1.84"}).environment(dark));
   const ui::TreeNode label = textNode(nodes, "Health");
   const ui::TreeNode value = textNode(nodes, "1.84");
   EXPECT_EQ(label.font, ui::Font::style(ui::TextStyle::caption).weighted(ui::FontWeight::bold));
@@ -142,7 +145,8 @@ TEST(MetricLayout, LabelIsBoldCaptionMutedAndValueBlackText) {
 
 TEST(PillLayout, BesideASpacerKeepsItsTextWidthPlus28) {
   const Palette dark = palette(true);
-  const auto nodes = onScreen(ui::HStack({Pill{"API pending", dark}, ui::Spacer()}));
+  const auto nodes =
+      onScreen(ui::HStack({ui::View(Pill{"API pending"}).environment(dark), ui::Spacer()}));
   const ui::TreeNode text = textNode(nodes, "API pending");
   const auto shapes = ofKind(nodes, "shape");
   ASSERT_EQ(shapes.size(), 1u);
@@ -158,7 +162,7 @@ TEST(PillLayout, BesideASpacerKeepsItsTextWidthPlus28) {
 TEST(ScreenTitleLayout, TitleOverSubtitleAndLongTextsWrapUncut) {
   const std::string subtitle =
       "Supply, borrow, repay and withdraw across the markets that the service lists today";
-  const auto nodes = onScreen(ScreenTitle{"Markets", subtitle, light});
+  const auto nodes = onScreen(ui::View(ScreenTitle{"Markets", subtitle}).environment(light));
   const ui::TreeNode title = textNode(nodes, "Markets");
   const ui::TreeNode sub = textNode(nodes, subtitle);
   EXPECT_EQ(title.frame.origin, (ui::Point{margin, 8}));

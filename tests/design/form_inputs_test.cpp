@@ -39,8 +39,10 @@ class FieldKeyboard : public ::testing::TestWithParam<KeyboardCase> {};
 TEST_P(FieldKeyboard, AsksTheHostForTheKindsKeyboard) {
   const KeyboardCase& c = GetParam();
   EXPECT_EQ(uiKeyboardType(c.kind), c.keyboard);
-  const auto fields = ofKind(
-      onScreen(Field{"Amount", ui::Binding<std::string>::constant(""), light, c.kind}), "field");
+  const auto fields =
+      ofKind(onScreen(ui::View(Field{"Amount", ui::Binding<std::string>::constant(""), c.kind})
+                          .environment(light)),
+             "field");
   ASSERT_EQ(fields.size(), 1u);
   EXPECT_EQ(fields[0].keyboard, c.reported);
 }
@@ -57,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FieldLayout, Is54HighOnSurfaceStrokedWithMutedAndInsetByTheDefaultPadding) {
   const Palette dark = palette(true);
-  const auto nodes = onScreen(Field{"Full name", ui::Binding<std::string>::constant(""), dark});
+  const auto nodes = onScreen(
+      ui::View(Field{"Full name", ui::Binding<std::string>::constant("")}).environment(dark));
   const auto shapes = ofKind(nodes, "shape");
   ASSERT_EQ(shapes.size(), 2u);
   const ui::Rect bar{{margin, 0}, {contentWidth, 54}};
@@ -86,12 +89,13 @@ struct AmountForm {
   InputKind keyboard = InputKind::decimal;
 
   ui::View body() const {
-    return screen(ui::VStack(ui::HorizontalAlignment::leading, 12,
-                             {
-                                 Field{"Amount", amount.binding(), light, keyboard},
-                                 Presets{values, amount.binding(), light},
-                                 ui::Text("Chosen: " + amount.get()),
-                             }));
+    return screen(
+        ui::VStack(ui::HorizontalAlignment::leading, 12,
+                   {
+                       ui::View(Field{"Amount", amount.binding(), keyboard}).environment(light),
+                       ui::View(Presets{values, amount.binding()}).environment(light),
+                       ui::Text("Chosen: " + amount.get()),
+                   }));
   }
 };
 
@@ -196,13 +200,13 @@ TEST(FieldInput, KeepsTheTextExactlyAsTypedWhateverTheKeyboard) {
 }
 
 TEST(PresetsLayout, AnEmptyListTakesNoRoomInItsColumn) {
-  const auto nodes =
-      onScreen(ui::VStack(ui::HorizontalAlignment::leading, 8,
-                          {
-                              ui::Text("Above"),
-                              Presets{{}, ui::Binding<std::string>::constant(""), light},
-                              ui::Text("Below"),
-                          }));
+  const auto nodes = onScreen(ui::VStack(
+      ui::HorizontalAlignment::leading, 8,
+      {
+          ui::Text("Above"),
+          ui::View(Presets{{}, ui::Binding<std::string>::constant("")}).environment(light),
+          ui::Text("Below"),
+      }));
   EXPECT_TRUE(ofKind(nodes, "shape").empty());
   EXPECT_TRUE(ofKind(nodes, "button").empty());
   EXPECT_DOUBLE_EQ(textNode(nodes, "Below").frame.y(), textNode(nodes, "Above").frame.maxY() + 8);
@@ -212,7 +216,8 @@ TEST(FormHeaderLayout, IconStaysAtTheTopWhenTheSubtitleWraps) {
   const std::string subtitle =
       "Move funds from a bank account through a third-party provider that checks eligibility, "
       "limits and fees before anything settles";
-  const auto nodes = onScreen(FormHeader{"Add money", subtitle, "building.columns", light});
+  const auto nodes =
+      onScreen(ui::View(FormHeader{"Add money", subtitle, "building.columns"}).environment(light));
   const auto icons = ofKind(nodes, "icon");
   ASSERT_EQ(icons.size(), 1u);
   const ui::TreeNode title = textNode(nodes, "Add money");
@@ -237,7 +242,7 @@ class EstimateValue : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EstimateValue, LabelAtTheLeftValueAtTheRightOnAFullWidthBadge) {
   const std::string value = GetParam();
-  const auto nodes = onScreen(Estimate{"You receive", value, light});
+  const auto nodes = onScreen(ui::View(Estimate{"You receive", value}).environment(light));
   const auto shapes = ofKind(nodes, "shape");
   ASSERT_EQ(shapes.size(), 1u);
   EXPECT_EQ(shapes[0].frame.x(), margin);

@@ -31,48 +31,47 @@ constexpr ui::Size galleryWindow{390, 1480};
 ui::View gallery(const Palette& p) {
   const auto amount = ui::Binding<std::string>::constant("1000");
   const auto empty = ui::Binding<std::string>::constant("");
-  return screen(ui::VStack(
-      ui::HorizontalAlignment::leading, 14,
-      {
-          ui::HStack({OrvixLogo{}, ui::Spacer(), Pill{"API pending", p}}),
-          ScreenTitle{"Design system", "Every shared component, with the palette's colours", p},
-          AppCard::holding(
-              p,
-              {
-                  FormHeader{"Add money",
-                             "Move money in from a bank through a third-party provider",
-                             "building.columns.fill", p},
-                  Field{"Amount", amount, p, InputKind::decimal},
-                  Field{"Email address", empty, p, InputKind::email},
-                  Presets{{"100", "1000", "5000"}, amount, p},
-                  Estimate{"You receive", "1000 USDC", p},
-                  Estimate{"Arrives", "", p},
-                  LegalInlineNotice{"payin", p},
-                  PrimaryButton{"Add money", "arrow.down", p, {}},
-              }),
-          ui::HStack(ui::VerticalAlignment::center, 8,
-                     {Metric{"Supplied", "$12,480.00", p}, Metric{"Borrowed", "$3,120.55", p},
-                      Metric{"Health factor across every market", "1.84 and holding", p}}),
-          ui::HStack({PrimaryButton{"Supply", "arrow.up", p, {}},
-                      SecondaryButton{"Borrow", std::string("arrow.down"), p, {}}}),
-          SecondaryButton{"Close", std::nullopt, p, {}},
-          PrimaryButton{"Review every risk, fee, network, amount and recipient once more before "
-                        "you confirm",
-                        "checkmark.circle.fill",
-                        p,
-                        {}},
-          ui::HStack(ui::VerticalAlignment::center, 10,
-                     {TokenLogo{"BDAG", p}, TokenLogo{"USDT", p}, TokenLogo{"WETH", p},
-                      TokenLogo{"\U0001F44D\U0001F3FDUP", p}, TokenLogo{"", p}}),
-          AppCard::holding(
-              p,
-              {
-                  ui::Text("A card with plain text")
-                      .font(ui::Font::system(17, ui::FontWeight::black))
-                      .foreground(p.text),
-                  LegalInlineNotice{"claim_reward", p}.body().frame(ui::FrameSize{180}),
-              }),
-      }));
+  return screen(
+             ui::VStack(
+                 ui::HorizontalAlignment::leading, 14,
+                 {
+                     ui::HStack({OrvixLogo{}, ui::Spacer(), Pill{"API pending"}}),
+                     ScreenTitle{"Design system",
+                                 "Every shared component, with the palette's colours"},
+                     AppCard::holding({
+                         FormHeader{"Add money",
+                                    "Move money in from a bank through a third-party provider",
+                                    "building.columns.fill"},
+                         Field{"Amount", amount, InputKind::decimal},
+                         Field{"Email address", empty, InputKind::email},
+                         Presets{{"100", "1000", "5000"}, amount},
+                         Estimate{"You receive", "1000 USDC"},
+                         Estimate{"Arrives", ""},
+                         LegalInlineNotice{"payin"},
+                         PrimaryButton{"Add money", "arrow.down", {}},
+                     }),
+                     ui::HStack(ui::VerticalAlignment::center, 8,
+                                {Metric{"Supplied", "$12,480.00"}, Metric{"Borrowed", "$3,120.55"},
+                                 Metric{"Health factor across every market", "1.84 and holding"}}),
+                     ui::HStack({PrimaryButton{"Supply", "arrow.up", {}},
+                                 SecondaryButton{"Borrow", std::string("arrow.down"), {}}}),
+                     SecondaryButton{"Close", std::nullopt, {}},
+                     PrimaryButton{
+                         "Review every risk, fee, network, amount and recipient once more before "
+                         "you confirm",
+                         "checkmark.circle.fill",
+                         {}},
+                     ui::HStack(ui::VerticalAlignment::center, 10,
+                                {TokenLogo{"BDAG"}, TokenLogo{"USDT"}, TokenLogo{"WETH"},
+                                 TokenLogo{"\U0001F44D\U0001F3FDUP"}, TokenLogo{""}}),
+                     AppCard::holding({
+                         ui::Text("A card with plain text")
+                             .font(ui::Font::system(17, ui::FontWeight::black))
+                             .foreground(p.text),
+                         ui::View(LegalInlineNotice{"claim_reward"}).frame(ui::FrameSize{180}),
+                     }),
+                 }))
+      .environment(p);
 }
 
 class Gallery : public ::testing::TestWithParam<bool> {};

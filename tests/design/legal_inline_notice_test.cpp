@@ -28,7 +28,7 @@ class NoticeKind : public ::testing::TestWithParam<std::string> {};
 TEST_P(NoticeKind, SameHeadingOverTheKindsOwnSummaryOnAFullWidthBadge) {
   const std::string& kind = GetParam();
   const Palette p = palette(true);
-  const auto nodes = onScreen(LegalInlineNotice{kind, p});
+  const auto nodes = onScreen(ui::View(LegalInlineNotice{kind}).environment(p));
   const ui::TreeNode heading = textNode(nodes, "Before confirmation");
   const ui::TreeNode summary = textNode(nodes, inlineLegalSummary(kind));
   EXPECT_EQ(heading.frame.origin, (ui::Point{margin + 10, 10}));
@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NoticeKind,
 
 TEST(NoticeLayout, AtANarrowWidthTheSummaryStopsAtThreeLinesWithAnEllipsis) {
   const std::string summary = inlineLegalSummary("borrow");
-  const auto nodes =
-      onScreen(LegalInlineNotice{"borrow", palette(false)}.body().frame(ui::FrameSize{150}));
+  const auto nodes = onScreen(
+      ui::View(LegalInlineNotice{"borrow"}).environment(palette(false)).frame(ui::FrameSize{150}));
   const ui::TreeNode text = textNode(nodes, summary);
   EXPECT_TRUE(text.truncated);
   EXPECT_NEAR(text.frame.height(), 3 * testing::lineHeight(summaryFont), 0.5);
@@ -72,11 +72,15 @@ TEST(NoticeLayout, AtANarrowWidthTheSummaryStopsAtThreeLinesWithAnEllipsis) {
 TEST(NoticeLayout, InAFormCardTheSummaryShowsWhole) {
   const Palette p = palette(true);
   const std::string summary = inlineLegalSummary("payin");
-  const auto alone = textNode(onScreen(LegalInlineNotice{"payin", p}), summary);
-  const auto nodes = onScreen(AppCard::holding(
-      p, {FormHeader{"Add money", "Move money in from a bank through a third-party provider",
-                     "building.columns.fill", p},
-          LegalInlineNotice{"payin", p}, PrimaryButton{"Add money", "arrow.down", p, {}}}));
+  const auto alone =
+      textNode(onScreen(ui::View(LegalInlineNotice{"payin"}).environment(p)), summary);
+  const auto nodes = onScreen(
+      ui::View(
+          AppCard::holding(
+              {FormHeader{"Add money", "Move money in from a bank through a third-party provider",
+                          "building.columns.fill"},
+               LegalInlineNotice{"payin"}, PrimaryButton{"Add money", "arrow.down", {}}}))
+          .environment(p));
   const ui::TreeNode text = textNode(nodes, summary);
   const double wrapWidth = contentWidth - 2 * 12 - 2 * 10;  // card and notice padding
   const ui::Size whole = ui::TextEngine::shared()

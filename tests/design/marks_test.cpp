@@ -64,7 +64,7 @@ class TokenLogoInitial : public ::testing::TestWithParam<InitialCase> {};
 TEST_P(TokenLogoInitial, ShowsTheFirstUserPerceivedCharacterCentredOnABadgeSquare) {
   const InitialCase& c = GetParam();
   const Palette p = palette(true);
-  const auto nodes = onScreen(TokenLogo{c.symbol, p});
+  const auto nodes = onScreen(ui::View(TokenLogo{c.symbol}).environment(p));
   const auto shapes = ofKind(nodes, "shape");
   ASSERT_EQ(shapes.size(), 1u);
   EXPECT_EQ(shapes[0].frame, (ui::Rect{{margin, 0}, {54, 54}}));

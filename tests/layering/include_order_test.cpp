@@ -21,21 +21,22 @@ struct Floor {
   int level;
 };
 
-// ui: geometry, colours and cairo handles; then text, icons and drawing (icons below drawing, which
-// paints them); the elements that lay out and paint; the view values and their build scope; the
-// primitive views and controls; the runtime that builds, routes input and presents; the hosts that
-// give it a window or a surface; the test driver. ui/ui.h, the umbrella header, stands on no floor.
-// The product sits on top of ui, api and platform and may use any of them.
+// platform: preferences, processes, tasks, UTF-8. ui: geometry, colours and cairo handles; then
+// text, icons and drawing (icons below drawing, which paints them); the elements that lay out and
+// paint; the view values and their build scope; the primitive views and controls; the runtime
+// that builds, routes input and presents; the hosts that give it a window or a surface; the test
+// driver. ui/ui.h, the umbrella header, stands on no floor. api, the mobile API client, stands on
+// platform beside the toolkit and knows nothing of it.
+//
+// The product stands on all of them, in floors of its own: services (the destinations and the
+// services that the screens share with the shell); the design system; the legal pack and its
+// views, drawn with the design system; the screens; the app, which holds them all together.
 constexpr Floor floors[] = {
     {"platform", 0},  {"ui/core", 1},     {"ui/text", 2},  {"ui/icon", 3},     {"ui/render", 4},
     {"ui/layout", 5}, {"ui/view", 6},     {"ui/views", 7}, {"ui/controls", 8}, {"ui/runtime", 9},
-    {"ui/host", 10},  {"ui/testing", 11}, {"api", 1},      {"legal", 20},      {"design", 20},
-    {"screens", 20},  {"app", 20},
+    {"ui/host", 10},  {"ui/testing", 11}, {"api", 1},      {"services", 20},   {"design", 21},
+    {"legal", 22},    {"screens", 23},    {"app", 24},
 };
-
-// Folders that must never include a product folder (whatever their floor).
-constexpr const char* toolkitFolders[] = {"platform", "ui", "api"};
-constexpr const char* productFolders[] = {"legal", "design", "screens", "app"};
 
 std::optional<Floor> floorOf(const std::string& path) {
   std::optional<Floor> best;
@@ -49,8 +50,46 @@ std::optional<Floor> floorOf(const std::string& path) {
   return best;
 }
 
-bool startsWithFolder(const std::string& path, const char* folder) {
-  return path.rfind(std::string(folder) + "/", 0) == 0;
+// Why `file` may not include `target`, or nothing when it may. Paths are below src/.
+std::optional<std::string> violation(const std::string& file, const std::string& target) {
+  const std::optional<Floor> from = floorOf(file);
+  const std::optional<Floor> to = floorOf(target);
+  if (!from || !to || std::string(to->folder) == std::string(from->folder)) return std::nullopt;
+  if (to->level < from->level) return std::nullopt;
+  const char* where = to->level == from->level ? "beside it" : "above it";
+  return std::string(from->folder) + "/ (floor " + std::to_string(from->level) +
+         ") may only include floors below it, and " + to->folder + "/ is " + where + " (floor " +
+         std::to_string(to->level) + ")";
+}
+
+TEST(IncludeOrder, TheRuleAllowsOnlyIncludesDownward) {
+  struct Case {
+    const char* file;
+    const char* target;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"app/content_view.cpp", "screens/home/home_screen.h", true},
+      {"screens/home/home_screen.h", "app/content_view.h", false},
+      {"screens/home/home_screen.h", "services/destination.h", true},
+      {"screens/home/home_screen.cpp", "screens/markets/market.h", true},
+      {"legal/legal_sheet.cpp", "design/primary_button.h", true},
+      {"design/primary_button.h", "legal/legal_pack.h", false},
+      {"services/app_services.h", "design/palette.h", false},
+      {"services/app_services.h", "api/event_tracker.h", true},
+      {"api/event_tracker.h", "services/app_services.h", false},
+      {"ui/view/view.h", "design/palette.h", false},
+      {"ui/core/color.h", "api/result.h", false},
+      {"api/result.h", "ui/core/color.h", false},
+      {"ui/runtime/runtime.h", "ui/host/window_host.h", false},
+      {"ui/host/window_host.h", "ui/runtime/runtime.h", true},
+      {"ui/layout/element.h", "ui/layout/identity.h", true},
+      {"design/field.h", "ui/ui.h", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(!violation(c.file, c.target).has_value(), c.allowed)
+        << c.file << " includes " << c.target << ": " << violation(c.file, c.target).value_or("");
+  }
 }
 
 TEST(IncludeOrder, EveryIncludeGoesToTheSameFolderOrAFloorBelow) {
@@ -64,8 +103,7 @@ TEST(IncludeOrder, EveryIncludeGoesToTheSameFolderOrAFloorBelow) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
     if (!entry.is_regular_file()) continue;
     const std::string file = std::filesystem::relative(entry.path(), src).generic_string();
-    const std::optional<Floor> from = floorOf(file);
-    if (!from) continue;
+    if (!floorOf(file)) continue;
     ++filesRead;
     std::ifstream in(entry.path());
     std::string line;
@@ -73,22 +111,9 @@ TEST(IncludeOrder, EveryIncludeGoesToTheSameFolderOrAFloorBelow) {
       std::smatch match;
       if (!std::regex_search(line, match, include)) continue;
       const std::string target = match[1];
-      const std::optional<Floor> to = floorOf(target);
-      const std::string where = file + ":" + std::to_string(number) + " includes " + target;
-      for (const char* toolkit : toolkitFolders) {
-        if (!startsWithFolder(file, toolkit)) continue;
-        for (const char* product : productFolders) {
-          if (startsWithFolder(target, product)) {
-            violations << "  " << where << ": " << toolkit << "/ may not include the product ("
-                       << product << "/)\n";
-          }
-        }
-      }
-      if (!to || std::string(to->folder) == std::string(from->folder)) continue;
-      if (to->level >= from->level && to->level < 20) {
-        violations << "  " << where << ": " << from->folder << " (floor " << from->level
-                   << ") may only include floors below it, and " << to->folder << " is on floor "
-                   << to->level << "\n";
+      if (const std::optional<std::string> why = violation(file, target)) {
+        violations << "  " << file << ":" << number << " includes " << target << ": " << *why
+                   << "\n";
       }
     }
   }

@@ -273,7 +273,9 @@ struct WalletSwitcher {
     };
     return ui::VStack({ui::HStack({ui::Button("Use B", set("0xB")), ui::Button("Use A", set("0xA")),
                                    ui::Button("Disconnect", set(""))}),
-                       ActivityScreen{palette(true), wallet.get(), api}});
+                       ActivityScreen{wallet.get()}})
+        .environment(palette(true))
+        .environment(AppServices::over(api));
   }
 };
 
@@ -370,7 +372,10 @@ TEST(ActivityScreen, ALoadThatNeverEndsFailsAtItsDeadline) {
     testsupport::DripServer server(row.script);
     const auto api = std::make_shared<const OrvixMobileAPI>(ApiConfiguration{
         .baseURL = server.baseURL(), .requestTimeout = 20s, .activityDeadline = 800ms});
-    ui::TestDriver driver(ActivityScreen{palette(true), activityWallet, api}, tallWindow);
+    ui::TestDriver driver(ui::View(ActivityScreen{activityWallet})
+                              .environment(palette(true))
+                              .environment(AppServices::over(api)),
+                          tallWindow);
     ASSERT_TRUE(server.waitForRequests(1, 10s));
     EXPECT_EQ(rows(driver), std::vector{loadingRow});
 

@@ -104,7 +104,7 @@ TEST(CardScreen, FactsAreFixed) {
 
 // What the card alone draws on a screen of `window`'s size (the screen's scroll view left out).
 std::vector<ui::TreeNode> artwork(const Palette& p, ui::Size window) {
-  ui::TestDriver driver(screen(OrvixVisaCard{p}), window);
+  ui::TestDriver driver(screen(ui::View(OrvixVisaCard{}).environment(p)), window);
   std::vector<ui::TreeNode> nodes = driver.tree().front().nodes;
   std::erase_if(nodes, [](const ui::TreeNode& n) { return n.kind == "scroll"; });
   return nodes;
@@ -245,7 +245,7 @@ TEST(CardArtwork, TheAppearanceChangesOnlyTheRimAndTheGlow) {
   EXPECT_EQ(lightRim.colors[2], light.accent.opacity(0.45));
 
   for (const Palette& p : {dark, light}) {
-    ui::TestDriver driver(screen(OrvixVisaCard{p}), {390, 844});
+    ui::TestDriver driver(screen(ui::View(OrvixVisaCard{}).environment(p)), {390, 844});
     const ui::DisplayList list = driver.host().displayList();
     std::vector<ui::PushShadowCommand> shadows;
     for (const ui::DisplayCommand& command : list.commands) {

@@ -213,12 +213,10 @@ TEST(HomeLayout, PortfolioSummarySaysLiveDataIsPending) {
 
 TEST(ActionTileLayout, StaysAt102WithALongSubtitleCutToOneLine) {
   const std::string subtitle = "A subtitle far too long to fit on a single line of a tile";
-  const auto nodes =
-      onScreen(ui::LazyVGrid({ui::GridItem{}, ui::GridItem{}}, 8,
-                             {ActionTile{"Supply", subtitle, "arrow.up",
-                                         actionTone("supply", false), palette(false), [] {}},
-                              ActionTile{"Borrow", "Use credit line", "arrow.down",
-                                         actionTone("borrow", false), palette(false), [] {}}}));
+  const auto nodes = onScreen(ui::LazyVGrid(
+      {ui::GridItem{}, ui::GridItem{}}, 8,
+      {ActionTile{"Supply", subtitle, "arrow.up", actionTone("supply", false), [] {}},
+       ActionTile{"Borrow", "Use credit line", "arrow.down", actionTone("borrow", false), [] {}}}));
   const auto buttons = ofKind(nodes, "button");
   ASSERT_EQ(buttons.size(), 2u);
   EXPECT_EQ(buttons[0].frame.height(), 102);

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app_services.h"
+#include "services/app_services.h"
 #include "support/loopback_server.h"
 #include "support/temporary_folder.h"
 #include "ui/testing/test_driver.h"

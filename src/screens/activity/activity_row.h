@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -13,7 +12,6 @@ struct ActivityRow {
   std::string title;
   std::string detail;
   std::string icon;  // a system icon name
-  Palette p;
 
   ui::View body() const;
 };

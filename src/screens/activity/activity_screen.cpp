@@ -10,6 +10,7 @@
 #include "platform/main_executor.h"
 #include "screens/activity/activity_row.h"
 #include "screens/activity/activity_wording.h"
+#include "services/app_services.h"
 
 namespace orvix {
 namespace {
@@ -62,20 +63,20 @@ void loadActivity(ActivityFields fields, std::shared_ptr<const OrvixMobileAPI> a
 // One row per order, then one per event, each built only when the list needs it. Orders and
 // events are told apart in the identity, so an order and an event that share an id text are still
 // two rows.
-ui::View activityList(const Palette& p, ActivityScreen::List<RampOrderItem> orders,
+ui::View activityList(ActivityScreen::List<RampOrderItem> orders,
                       ActivityScreen::List<MobileActivityItem> events) {
   const size_t count = orders->size() + events->size();
   return ui::LazyVStack(ui::HorizontalAlignment::leading, 14, count,
-                        [p, orders = std::move(orders), events = std::move(events)](size_t index) {
+                        [orders = std::move(orders), events = std::move(events)](size_t index) {
                           if (index < orders->size()) {
                             const RampOrderItem& order = (*orders)[index];
                             return ui::View(ActivityRow{orderTitle(order.flow), orderDetail(order),
-                                                        orderIcon(order.flow), p})
+                                                        orderIcon(order.flow)})
                                 .id("order:" + order.orderId);
                           }
                           const MobileActivityItem& event = (*events)[index - orders->size()];
                           return ui::View(ActivityRow{eventTitle(event.type), eventDetail(event),
-                                                      eventIcon(event.type), p})
+                                                      eventIcon(event.type)})
                               .id("event:" + event.id);
                         });
 }
@@ -88,38 +89,39 @@ ui::View ActivityScreen::body() const {
 
   ui::View status;
   if (walletAddress.empty()) {
-    status = ActivityRow{"Connect wallet", "Activity appears after wallet actions.",
-                         "wallet.pass.fill", p};
+    status =
+        ActivityRow{"Connect wallet", "Activity appears after wallet actions.", "wallet.pass.fill"};
   } else if (loading.get()) {
     status = ActivityRow{"Loading activity", "Checking wallet events and orders.",
-                         "arrow.triangle.2.circlepath", p};
+                         "arrow.triangle.2.circlepath"};
   } else if (!error.get().empty()) {
-    status = ActivityRow{"Activity unavailable", error.get(), "exclamationmark.triangle.fill", p};
+    status = ActivityRow{"Activity unavailable", error.get(), "exclamationmark.triangle.fill"};
   } else if (eventList->empty() && orderList->empty()) {
     status = ActivityRow{"No activity yet",
                          "Use money, markets, staking, or rewards to create activity.",
-                         "list.clipboard.fill", p};
+                         "list.clipboard.fill"};
   } else {
     // The rows follow the metrics as the status row would, 14 points apart.
-    status = activityList(p, orderList, eventList);
+    status = activityList(orderList, eventList);
   }
 
   const ui::View metrics =
-      AppCard{p, ui::HStack(ui::VerticalAlignment::center, 8,
-                            {
-                                Metric{"Wallet", walletAddress.empty() ? "Locked" : "Live", p},
-                                Metric{"Orders", std::to_string(orderList->size()), p},
-                                Metric{"Events", std::to_string(eventList->size()), p},
-                            })};
+      AppCard{ui::HStack(ui::VerticalAlignment::center, 8,
+                         {
+                             Metric{"Wallet", walletAddress.empty() ? "Locked" : "Live"},
+                             Metric{"Orders", std::to_string(orderList->size())},
+                             Metric{"Events", std::to_string(eventList->size())},
+                         })};
 
   ActivityFields fields{events.binding(), rampOrders.binding(), loading.binding(), error.binding()};
   return screen(ui::VStack(ui::HorizontalAlignment::leading, 14,
-                           {ScreenTitle{"Activity", "Orders, wallet actions, and card updates.", p},
+                           {ScreenTitle{"Activity", "Orders, wallet actions, and card updates."},
                             metrics, status}))
-      .task(walletAddress, [fields = std::move(fields), api = api, wallet = walletAddress](
-                               const platform::CancellationToken& cancellation) {
-        loadActivity(fields, api, wallet, cancellation);
-      });
+      .task(walletAddress,
+            [fields = std::move(fields), api = ui::environment<AppServices>().api,
+             wallet = walletAddress](const platform::CancellationToken& cancellation) {
+              loadActivity(fields, api, wallet, cancellation);
+            });
 }
 
 }  // namespace orvix

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "api/mobile_activity_item.h"
-#include "api/orvix_mobile_api.h"
 #include "api/ramp_order_item.h"
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -29,9 +27,7 @@ struct ActivityScreen {
   template <class Item>
   using List = std::shared_ptr<const std::vector<Item>>;
 
-  Palette p;
   std::string walletAddress;
-  std::shared_ptr<const OrvixMobileAPI> api;
 
   // Never null.
   ui::State<List<MobileActivityItem>> events{

@@ -10,10 +10,12 @@
 #include "legal/legal_inline_notice.h"
 #include "legal/review_notice.h"
 #include "screens/card/orvix_visa_card.h"
+#include "services/app_services.h"
 
 namespace orvix {
 
 ui::View CardScreen::body() const {
+  const std::shared_ptr<const EventTracker>& tracker = ui::environment<AppServices>().tracker;
   const auto joinWaitlist = [notice = notice, tracker = tracker, wallet = walletAddress] {
     tracker->trackMobile(wallet, "card_opened", std::nullopt, std::nullopt, "waitlist_submit");
     notice.set(reviewNotice("Review card waitlist", "card",
@@ -22,28 +24,25 @@ ui::View CardScreen::body() const {
                             "fees are approved."));
   };
 
-  return screen(ui::VStack(
-                    ui::HorizontalAlignment::leading, 14,
-                    {
-                        ScreenTitle{"Card", "Reserve ORVIX Visa access.", p},
-                        OrvixVisaCard{p},
-                        AppCard{p, ui::HStack({
-                                       Metric{"Card type", "Virtual", p},
-                                       Metric{"Spend", "Wallet", p},
-                                       Metric{"Status", "Beta", p},
-                                   })},
-                        AppCard::holding(
-                            p,
-                            {
-                                FormHeader{"Join waitlist", "We will use this for card updates.",
-                                           "creditcard.fill", p},
-                                LegalInlineNotice{"card", p},
-                                Field{"Name", name.binding(), p, InputKind::text},
-                                Field{"Email", email.binding(), p, InputKind::email},
-                                Field{"Phone", phone.binding(), p, InputKind::phone},
-                                PrimaryButton{"Join waitlist", "creditcard.fill", p, joinWaitlist},
-                            }),
-                    }))
+  return screen(ui::VStack(ui::HorizontalAlignment::leading, 14,
+                           {
+                               ScreenTitle{"Card", "Reserve ORVIX Visa access."},
+                               OrvixVisaCard{},
+                               AppCard{ui::HStack({
+                                   Metric{"Card type", "Virtual"},
+                                   Metric{"Spend", "Wallet"},
+                                   Metric{"Status", "Beta"},
+                               })},
+                               AppCard::holding({
+                                   FormHeader{"Join waitlist", "We will use this for card updates.",
+                                              "creditcard.fill"},
+                                   LegalInlineNotice{"card"},
+                                   Field{"Name", name.binding(), InputKind::text},
+                                   Field{"Email", email.binding(), InputKind::email},
+                                   Field{"Phone", phone.binding(), InputKind::phone},
+                                   PrimaryButton{"Join waitlist", "creditcard.fill", joinWaitlist},
+                               }),
+                           }))
       .onAppear([tracker = tracker, wallet = walletAddress] {
         tracker->trackMobile(wallet, "card_opened", std::nullopt, std::nullopt, "screen");
       });

@@ -1,5 +1,7 @@
 #include "screens/card/orvix_visa_card.h"
 
+#include "design/palette.h"
+
 namespace orvix {
 namespace {
 
@@ -50,6 +52,7 @@ ui::View cardContent() {
 }  // namespace
 
 ui::View OrvixVisaCard::body() const {
+  const Palette& p = ui::environment<Palette>();
   const auto shape = ui::RoundedRectangle(cardCornerRadius, ui::CornerStyle::continuous);
   const ui::LinearGradient bodyGradient{
       {ui::Color::rgb(0.03, 0.18, 0.22), ui::Color::rgb(0.05, 0.35, 0.25),

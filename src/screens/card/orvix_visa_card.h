@@ -1,6 +1,5 @@
 #pragma once
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -12,8 +11,6 @@ namespace orvix {
 // last gradient colour and the glow, both `accent`; the body, the texts and the chip look the same
 // in both appearances. The card is 212 points high at every width and spans the width offered.
 struct OrvixVisaCard {
-  Palette p;
-
   ui::View body() const;
 };
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "design/action_tone.h"
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -17,7 +16,6 @@ struct ActionTile {
   std::string subtitle;
   std::string icon;  // a system icon name
   ActionTone tone;
-  Palette p;  // carried with the other views' palettes; the tone alone colours the tile
   std::function<void()> action;
 
   ui::View body() const;

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "design/action_tone.h"
+#include "design/palette.h"
 #include "design/screen.h"
 #include "screens/home/action_tile.h"
 #include "screens/home/portfolio_summary.h"
+#include "services/app_services.h"
 
 namespace orvix {
 namespace {
@@ -40,6 +42,8 @@ constexpr std::array<TileSpec, 6> tiles{{
 }  // namespace
 
 ui::View HomeScreen::body() const {
+  const Palette& p = ui::environment<Palette>();
+  const AppServices& services = ui::environment<AppServices>();
   std::vector<ui::View> grid;
   grid.reserve(tiles.size());
   for (const TileSpec& tile : tiles) {
@@ -51,12 +55,12 @@ ui::View HomeScreen::body() const {
       selected.set(tile.destination);
     };
     grid.push_back(ActionTile{tile.title, tile.subtitle, tile.icon, actionTone(tile.tone, darkMode),
-                              p, std::move(action)});
+                              std::move(action)});
   }
   return screen(ui::VStack(
       ui::HorizontalAlignment::leading, 10,
       {
-          PortfolioSummary{p},
+          PortfolioSummary{},
           ui::Text("Actions").font(ui::Font::system(22, ui::FontWeight::black)).foreground(p.text),
           ui::LazyVGrid({ui::GridItem{.minimum = 10}, ui::GridItem{.minimum = 10}}, 8,
                         std::move(grid)),

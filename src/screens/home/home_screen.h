@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "app/app_services.h"
-#include "app/destination.h"
-#include "design/palette.h"
+#include "services/destination.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -16,10 +14,8 @@ namespace orvix {
 struct HomeScreen {
   ui::Binding<Destination> selected;
   ui::Binding<std::string> marketIntent;
-  Palette p;
   bool darkMode;  // chooses the dark or light variant of each tile's tone
   std::string walletAddress;
-  AppServices services;
 
   ui::View body() const;
 };

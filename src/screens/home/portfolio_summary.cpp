@@ -2,37 +2,38 @@
 
 #include "design/app_card.h"
 #include "design/metric.h"
+#include "design/palette.h"
 #include "design/pill.h"
 
 namespace orvix {
 
 ui::View PortfolioSummary::body() const {
+  const Palette& p = ui::environment<Palette>();
   const ui::Font secondary =
       ui::Font::style(ui::TextStyle::subheadline).weighted(ui::FontWeight::bold);
-  return AppCard::holding(
-      p, {
-             ui::HStack({
-                 ui::VStack(ui::HorizontalAlignment::leading, 4,
-                            {
-                                ui::Text("Portfolio").font(secondary).foreground(p.muted),
-                                ui::Text("Live data pending")
-                                    .font(ui::Font::system(23, ui::FontWeight::black))
-                                    .foreground(p.text),
-                            }),
-                 ui::Spacer(),
-                 Pill{"API pending", p},
-             }),
-             ui::Text("Live balances, borrowing capacity, health factor, and liquidation risk "
-                      "require the Tarnel mobile portfolio API.")
-                 .font(secondary)
-                 .foreground(p.muted),
-             ui::HStack(ui::VerticalAlignment::center, 6,
-                        {
-                            Metric{"Supplied", "--", p},
-                            Metric{"Borrowed", "--", p},
-                            Metric{"Health", "--", p},
-                        }),
-         });
+  return AppCard::holding({
+      ui::HStack({
+          ui::VStack(ui::HorizontalAlignment::leading, 4,
+                     {
+                         ui::Text("Portfolio").font(secondary).foreground(p.muted),
+                         ui::Text("Live data pending")
+                             .font(ui::Font::system(23, ui::FontWeight::black))
+                             .foreground(p.text),
+                     }),
+          ui::Spacer(),
+          Pill{"API pending"},
+      }),
+      ui::Text("Live balances, borrowing capacity, health factor, and liquidation risk "
+               "require the Tarnel mobile portfolio API.")
+          .font(secondary)
+          .foreground(p.muted),
+      ui::HStack(ui::VerticalAlignment::center, 6,
+                 {
+                     Metric{"Supplied", "--"},
+                     Metric{"Borrowed", "--"},
+                     Metric{"Health", "--"},
+                 }),
+  });
 }
 
 }  // namespace orvix

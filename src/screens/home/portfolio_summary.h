@@ -1,6 +1,5 @@
 #pragma once
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -8,8 +7,6 @@ namespace orvix {
 // The card at the top of Home. No portfolio service exists yet, so it says so plainly: every
 // text is fixed and every figure reads "--". Nothing is loaded.
 struct PortfolioSummary {
-  Palette p;
-
   ui::View body() const;
 };
 

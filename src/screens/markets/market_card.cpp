@@ -1,17 +1,19 @@
 #include "screens/markets/market_card.h"
 
+#include "design/palette.h"
 #include "design/token_logo.h"
 
 namespace orvix {
 
 ui::View MarketCard::body() const {
+  const Palette& p = ui::environment<Palette>();
   const auto shape = ui::RoundedRectangle(20, ui::CornerStyle::continuous);
   const ui::View label =
       ui::VStack(
           ui::HorizontalAlignment::leading, 14,
           {
               ui::HStack({
-                  TokenLogo{market.symbol(), p},
+                  TokenLogo{market.symbol()},
                   ui::VStack(ui::HorizontalAlignment::leading, std::nullopt,
                              {
                                  ui::Text(market.symbol())

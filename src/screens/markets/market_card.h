@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "design/palette.h"
 #include "screens/markets/market.h"
 #include "ui/ui.h"
 
@@ -14,7 +13,6 @@ namespace orvix {
 struct MarketCard {
   Market market;
   bool selected;
-  Palette p;
   std::function<void()> action;
 
   ui::View body() const;

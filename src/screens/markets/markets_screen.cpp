@@ -6,12 +6,14 @@
 
 #include "design/app_card.h"
 #include "design/metric.h"
+#include "design/palette.h"
 #include "design/pill.h"
 #include "design/primary_button.h"
 #include "design/screen.h"
 #include "design/secondary_button.h"
 #include "legal/legal_pack.h"
 #include "screens/markets/market_card.h"
+#include "services/app_services.h"
 
 namespace orvix {
 namespace {
@@ -38,6 +40,8 @@ struct LendingIntent {
 }  // namespace
 
 ui::View MarketsScreen::body() const {
+  const Palette& p = ui::environment<Palette>();
+  const AppServices& services = ui::environment<AppServices>();
   const Market current = selected.get();
   const Market& featured = featuredMarket(markets());
 
@@ -66,73 +70,71 @@ ui::View MarketsScreen::body() const {
   const ui::Font secondary =
       ui::Font::style(ui::TextStyle::subheadline).weighted(ui::FontWeight::bold);
 
-  const ui::View featuredCard = AppCard::holding(
-      p, {
-             ui::HStack(ui::VerticalAlignment::top, std::nullopt,
-                        {
-                            ui::VStack(ui::HorizontalAlignment::leading, 6,
-                                       {
-                                           ui::Text("Market APY")
-                                               .font(ui::Font::system(17, ui::FontWeight::black))
-                                               .foreground(p.muted),
-                                           ui::Text(featured.supplyApy())
-                                               .font(ui::Font::system(42, ui::FontWeight::black))
-                                               .foreground(p.text),
-                                           ui::Text(featured.symbol() + " supply market")
-                                               .font(ui::Font::system(17, ui::FontWeight::bold))
-                                               .foreground(p.muted),
-                                       }),
-                            ui::Spacer(),
-                            Pill{"API pending", p},
-                        }),
-             ui::HStack(ui::VerticalAlignment::center, 8,
-                        {
-                            Metric{"Liquidity", featured.liquidity(), p},
-                            Metric{"Borrow APR", featured.borrowApr(), p},
-                            Metric{"Price", featured.price(), p},
-                        }),
-         });
+  const ui::View featuredCard = AppCard::holding({
+      ui::HStack(ui::VerticalAlignment::top, std::nullopt,
+                 {
+                     ui::VStack(ui::HorizontalAlignment::leading, 6,
+                                {
+                                    ui::Text("Market APY")
+                                        .font(ui::Font::system(17, ui::FontWeight::black))
+                                        .foreground(p.muted),
+                                    ui::Text(featured.supplyApy())
+                                        .font(ui::Font::system(42, ui::FontWeight::black))
+                                        .foreground(p.text),
+                                    ui::Text(featured.symbol() + " supply market")
+                                        .font(ui::Font::system(17, ui::FontWeight::bold))
+                                        .foreground(p.muted),
+                                }),
+                     ui::Spacer(),
+                     Pill{"API pending"},
+                 }),
+      ui::HStack(ui::VerticalAlignment::center, 8,
+                 {
+                     Metric{"Liquidity", featured.liquidity()},
+                     Metric{"Borrow APR", featured.borrowApr()},
+                     Metric{"Price", featured.price()},
+                 }),
+  });
 
   std::vector<ui::View> cards;
   cards.reserve(markets().size());
   for (const Market& market : markets()) {
     cards.push_back(
-        ui::View(MarketCard{market, market.symbol() == current.symbol(), p,
+        ui::View(MarketCard{market, market.symbol() == current.symbol(),
                             [selected = selected.binding(), market] { selected.set(market); }})
             .id(market.id()));
   }
 
-  const ui::View positionCard =
-      AppCard::holding(p, {
-                              ui::HStack({
-                                  ui::VStack(ui::HorizontalAlignment::leading, 3,
-                                             {
-                                                 ui::Text(current.symbol() + " position")
-                                                     .font(ui::Font::style(ui::TextStyle::headline)
-                                                               .weighted(ui::FontWeight::black))
-                                                     .foreground(p.text),
-                                                 ui::Text(marketIntent.get() + " intent selected")
-                                                     .font(secondary)
-                                                     .foreground(p.muted),
-                                             }),
-                                  ui::Spacer(),
-                                  Pill{"Wallet signed", p},
-                              }),
-                              SecondaryButton{"Approve", "checkmark.seal.fill", p, approve},
-                              ui::HStack(ui::VerticalAlignment::center, 8,
-                                         {
-                                             SecondaryButton{"Repay", "arrow.up", p, repay},
-                                             SecondaryButton{"Withdraw", "minus", p, withdraw},
-                                         }),
-                          });
+  const ui::View positionCard = AppCard::holding({
+      ui::HStack({
+          ui::VStack(ui::HorizontalAlignment::leading, 3,
+                     {
+                         ui::Text(current.symbol() + " position")
+                             .font(ui::Font::style(ui::TextStyle::headline)
+                                       .weighted(ui::FontWeight::black))
+                             .foreground(p.text),
+                         ui::Text(marketIntent.get() + " intent selected")
+                             .font(secondary)
+                             .foreground(p.muted),
+                     }),
+          ui::Spacer(),
+          Pill{"Wallet signed"},
+      }),
+      SecondaryButton{"Approve", "checkmark.seal.fill", approve},
+      ui::HStack(ui::VerticalAlignment::center, 8,
+                 {
+                     SecondaryButton{"Repay", "arrow.up", repay},
+                     SecondaryButton{"Withdraw", "minus", withdraw},
+                 }),
+  });
 
   return screen(
       ui::VStack(ui::HorizontalAlignment::leading, 14,
                  {
                      ui::HStack(ui::VerticalAlignment::center, 8,
                                 {
-                                    PrimaryButton{"Supply", "arrow.up", p, supply},
-                                    SecondaryButton{"Borrow", "arrow.down", p, borrow},
+                                    PrimaryButton{"Supply", "arrow.up", supply},
+                                    SecondaryButton{"Borrow", "arrow.down", borrow},
                                 }),
                      featuredCard,
                      ui::Text("Markets - live API pending")

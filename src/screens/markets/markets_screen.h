@@ -3,8 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "app/app_services.h"
-#include "design/palette.h"
 #include "legal/app_notice.h"
 #include "screens/markets/market.h"
 #include "ui/ui.h"
@@ -17,12 +15,10 @@ namespace orvix {
 // legal notice of its action kind and opens the wallet sheet. None checks for a wallet first:
 // without one the event is simply not sent, and the notice and the sheet still appear.
 struct MarketsScreen {
-  Palette p;
   ui::Binding<bool> walletSheet;
   ui::Binding<std::optional<AppNotice>> notice;
   ui::Binding<std::string> marketIntent;  // "Supply" or "Borrow"; shared with Home
   std::string walletAddress;
-  AppServices services;
   // The chosen market. Starts at the first of the catalogue on every visit.
   ui::State<Market> selected{markets().front()};
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "api/event_tracker.h"
-#include "design/palette.h"
 #include "legal/app_notice.h"
 #include "ui/ui.h"
 
@@ -23,13 +22,12 @@ struct AddMoneyForm {
   ui::Binding<std::string> name;
   ui::Binding<std::string> email;
   ui::Binding<std::string> phone;
-  Palette p;
   ui::Binding<std::optional<AppNotice>> notice;
   std::string walletAddress;
-  std::shared_ptr<const EventTracker> tracker;
 
   ui::View body() const;
-  void submit() const;
+  // Reports through `tracker`, the event tracker of the environment the form was built in.
+  void submit(const EventTracker& tracker) const;
 };
 
 }  // namespace orvix

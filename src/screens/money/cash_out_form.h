@@ -5,7 +5,6 @@
 #include <string>
 
 #include "api/event_tracker.h"
-#include "design/palette.h"
 #include "legal/app_notice.h"
 #include "ui/ui.h"
 
@@ -25,13 +24,12 @@ struct CashOutForm {
   ui::Binding<std::string> phone;
   ui::Binding<std::string> account;
   ui::Binding<std::string> routing;
-  Palette p;
   ui::Binding<std::optional<AppNotice>> notice;
   std::string walletAddress;
-  std::shared_ptr<const EventTracker> tracker;
 
   ui::View body() const;
-  void submit() const;
+  // Reports through `tracker`, the event tracker of the environment the form was built in.
+  void submit(const EventTracker& tracker) const;
 };
 
 }  // namespace orvix

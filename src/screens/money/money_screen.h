@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "api/event_tracker.h"
-#include "design/palette.h"
 #include "legal/app_notice.h"
 #include "ui/ui.h"
 
@@ -19,14 +17,13 @@ namespace orvix {
 // stay while their form is hidden. All of it starts again from the initial values on every visit
 // (the root gives each visit a new identity).
 //
-// Events ("ramp_opened", through `tracker`, nothing for an empty wallet): one each time the screen
-// comes on display, with the direction shown then, and one each time the direction changes, with
-// the new one. Re-selecting the segment already chosen and rebuilding the screen report nothing.
+// Events ("ramp_opened", through the event tracker of the environment, nothing for an empty
+// wallet): one each time the screen comes on display, with the direction shown then, and one each
+// time the direction changes, with the new one. Re-selecting the segment already chosen and
+// rebuilding the screen report nothing.
 struct MoneyScreen {
-  Palette p;
   ui::Binding<std::optional<AppNotice>> notice;
   std::string walletAddress;
-  std::shared_ptr<const EventTracker> tracker;
 
   ui::State<bool> moneyIn{true};
   ui::State<std::string> addAmount{"2500"};

@@ -1,8 +1,11 @@
 #include "screens/rewards/reward_step.h"
 
+#include "design/palette.h"
+
 namespace orvix {
 
 ui::View RewardStep::body() const {
+  const Palette& p = ui::environment<Palette>();
   return ui::HStack(
       ui::VerticalAlignment::center, 12,
       {

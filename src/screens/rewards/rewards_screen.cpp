@@ -3,6 +3,7 @@
 #include "design/app_card.h"
 #include "design/form_header.h"
 #include "design/metric.h"
+#include "design/palette.h"
 #include "design/screen.h"
 #include "design/screen_title.h"
 #include "design/secondary_button.h"
@@ -10,6 +11,7 @@
 #include "legal/legal_pack.h"
 #include "legal/web_origin.h"
 #include "screens/rewards/reward_step.h"
+#include "services/app_services.h"
 
 namespace orvix {
 namespace {
@@ -27,6 +29,8 @@ const std::string& RewardsScreen::referralURL() {
 }
 
 ui::View RewardsScreen::body() const {
+  const Palette& p = ui::environment<Palette>();
+  const AppServices& services = ui::environment<AppServices>();
   const ui::Font headline =
       ui::Font::style(ui::TextStyle::headline).weighted(ui::FontWeight::black);
   const ui::Font secondary =
@@ -57,45 +61,40 @@ ui::View RewardsScreen::body() const {
   const ui::View content = ui::VStack(
       ui::HorizontalAlignment::leading, 14,
       {
-          ScreenTitle{"Rewards", "Track rewards and loyalty status.", p},
-          AppCard::holding(
-              p,
-              {
-                  FormHeader{"ORVIX rewards", "Claim, refer, and build loyalty.", "gift.fill", p},
-                  ui::HStack(ui::VerticalAlignment::center, 8,
-                             {
-                                 Metric{"Referral", "5 ORVIX", p},
-                                 Metric{"Connect", "2 ORVIX", p},
-                                 Metric{"Status", "xORVIX", p},
-                             }),
+          ScreenTitle{"Rewards", "Track rewards and loyalty status."},
+          AppCard::holding({
+              FormHeader{"ORVIX rewards", "Claim, refer, and build loyalty.", "gift.fill"},
+              ui::HStack(ui::VerticalAlignment::center, 8,
+                         {
+                             Metric{"Referral", "5 ORVIX"},
+                             Metric{"Connect", "2 ORVIX"},
+                             Metric{"Status", "xORVIX"},
+                         }),
+          }),
+          AppCard::holding({
+              FormHeader{"Loyalty loop", "Earn from useful activity.", "gift.fill"},
+              RewardStep{"Connect", "Wallet activity becomes visible."},
+              RewardStep{"Use markets", "Supply, borrow, money, and stake."},
+              RewardStep{"Refer", "Invite wallets that complete activity."},
+              RewardStep{"Claim", "Rewards are signed by your wallet."},
+              LegalInlineNotice{"claim_reward"},
+              ui::HStack(ui::VerticalAlignment::center, 8,
+                         {
+                             referLink,
+                             SecondaryButton{"Claim", "gift.fill", claim},
+                         }),
+          }),
+          AppCard::holding({
+              ui::HStack({
+                  ui::Text("Reward distributor").font(headline).foreground(p.text),
+                  ui::Spacer(),
+                  ui::Text("Public").font(secondary).foreground(p.muted),
               }),
-          AppCard::holding(
-              p,
-              {
-                  FormHeader{"Loyalty loop", "Earn from useful activity.", "gift.fill", p},
-                  RewardStep{"Connect", "Wallet activity becomes visible.", p},
-                  RewardStep{"Use markets", "Supply, borrow, money, and stake.", p},
-                  RewardStep{"Refer", "Invite wallets that complete activity.", p},
-                  RewardStep{"Claim", "Rewards are signed by your wallet.", p},
-                  LegalInlineNotice{"claim_reward", p},
-                  ui::HStack(ui::VerticalAlignment::center, 8,
-                             {
-                                 referLink,
-                                 SecondaryButton{"Claim", "gift.fill", p, claim},
-                             }),
-              }),
-          AppCard::holding(p,
-                           {
-                               ui::HStack({
-                                   ui::Text("Reward distributor").font(headline).foreground(p.text),
-                                   ui::Spacer(),
-                                   ui::Text("Public").font(secondary).foreground(p.muted),
-                               }),
-                               ui::Text("Referral and reward claim path for the ORVIX loyalty "
-                                        "layer.")
-                                   .font(secondary)
-                                   .foreground(p.muted),
-                           }),
+              ui::Text("Referral and reward claim path for the ORVIX loyalty "
+                       "layer.")
+                  .font(secondary)
+                  .foreground(p.muted),
+          }),
       });
 
   // Once per appearance: not again on a rebuild, an appearance change or a presentation over it.

@@ -3,8 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "app/app_services.h"
-#include "design/palette.h"
 #include "legal/app_notice.h"
 #include "ui/ui.h"
 
@@ -17,11 +15,9 @@ namespace orvix {
 // "claim_reward" notice and opens the wallet sheet. The screen also reports each time it comes
 // on display. Nothing here computes a balance or signs anything.
 struct RewardsScreen {
-  Palette p;
   ui::Binding<bool> walletSheet;
   ui::Binding<std::optional<AppNotice>> notice;
   std::string walletAddress;  // used only for the events
-  AppServices services;
 
   // The public rewards page on the service's web origin: the same address for every user, with
   // neither the wallet address nor any referral code in it.

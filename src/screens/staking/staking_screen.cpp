@@ -12,6 +12,7 @@
 #include "design/secondary_button.h"
 #include "legal/legal_inline_notice.h"
 #include "legal/legal_pack.h"
+#include "services/app_services.h"
 
 namespace orvix {
 namespace {
@@ -22,6 +23,7 @@ constexpr const char* stakedAsset = "OVRX";
 }  // namespace
 
 ui::View StakingScreen::body() const {
+  const AppServices& services = ui::environment<AppServices>();
   const auto intent = [walletSheet = walletSheet, notice = notice, walletAddress = walletAddress,
                        tracker = services.tracker, amount = amount.binding()](
                           const char* eventType, std::optional<std::string> status,
@@ -36,39 +38,34 @@ ui::View StakingScreen::body() const {
   const ui::View content = ui::VStack(
       ui::HorizontalAlignment::leading, 14,
       {
-          ScreenTitle{"Staking", "Stake ORVIX. Build xORVIX status.", p},
-          AppCard::holding(
-              p,
-              {
-                  FormHeader{"xORVIX status", "Connect wallet to view status.", "seal.fill", p},
-                  ui::HStack(ui::VerticalAlignment::center, 8,
-                             {
-                                 Metric{"Tier", "Starter", p},
-                                 Metric{"Stake", "ORVIX", p},
-                                 Metric{"Boost", "Loyalty", p},
-                             }),
-              }),
-          AppCard::holding(
-              p,
-              {
-                  FormHeader{"Stake ORVIX", "Single-sided staking for loyalty status.", "seal.fill",
-                             p},
-                  Field{"ORVIX amount", amount.binding(), p, InputKind::decimal},
-                  Presets{{"1000", "5000", "25000"}, amount.binding(), p},
-                  Estimate{"You receive", "xORVIX status", p},
-                  Estimate{"Network", "BlockDAG Mainnet", p},
-                  LegalInlineNotice{"stake", p},
-                  PrimaryButton{"Stake ORVIX", "seal.fill", p,
-                                intent("stake_started", std::nullopt, "stake")},
-                  ui::HStack(
-                      ui::VerticalAlignment::center, 8,
-                      {
-                          SecondaryButton{"Approve", "checkmark.seal.fill", p,
-                                          intent("approval_started", "staking", "approve_stake")},
-                          SecondaryButton{"Unstake", "arrow.down", p,
-                                          intent("unstake_started", std::nullopt, "unstake")},
-                      }),
-              }),
+          ScreenTitle{"Staking", "Stake ORVIX. Build xORVIX status."},
+          AppCard::holding({
+              FormHeader{"xORVIX status", "Connect wallet to view status.", "seal.fill"},
+              ui::HStack(ui::VerticalAlignment::center, 8,
+                         {
+                             Metric{"Tier", "Starter"},
+                             Metric{"Stake", "ORVIX"},
+                             Metric{"Boost", "Loyalty"},
+                         }),
+          }),
+          AppCard::holding({
+              FormHeader{"Stake ORVIX", "Single-sided staking for loyalty status.", "seal.fill"},
+              Field{"ORVIX amount", amount.binding(), InputKind::decimal},
+              Presets{{"1000", "5000", "25000"}, amount.binding()},
+              Estimate{"You receive", "xORVIX status"},
+              Estimate{"Network", "BlockDAG Mainnet"},
+              LegalInlineNotice{"stake"},
+              PrimaryButton{"Stake ORVIX", "seal.fill",
+                            intent("stake_started", std::nullopt, "stake")},
+              ui::HStack(
+                  ui::VerticalAlignment::center, 8,
+                  {
+                      SecondaryButton{"Approve", "checkmark.seal.fill",
+                                      intent("approval_started", "staking", "approve_stake")},
+                      SecondaryButton{"Unstake", "arrow.down",
+                                      intent("unstake_started", std::nullopt, "unstake")},
+                  }),
+          }),
       });
 
   // Once per appearance: not again on a rebuild, an appearance change or a presentation over it.

@@ -3,8 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "app/app_services.h"
-#include "design/palette.h"
 #include "legal/app_notice.h"
 #include "ui/ui.h"
 
@@ -16,11 +14,9 @@ namespace orvix {
 // notice of their action kind and open the wallet sheet, in that order. The screen also reports
 // each time it comes on display.
 struct StakingScreen {
-  Palette p;
   ui::Binding<bool> walletSheet;
   ui::Binding<std::optional<AppNotice>> notice;
   std::string walletAddress;
-  AppServices services;
   // As typed or picked; never parsed or validated. "1000" again on every visit.
   ui::State<std::string> amount{"1000"};
 

@@ -1,11 +1,12 @@
 #include "screens/wallet/wallet_connect_sheet.h"
 
 #include "design/app_card.h"
+#include "design/palette.h"
 
 namespace orvix {
 
 ui::View WalletConnectSheet::body() const {
-  const Palette palette = p;
+  const Palette palette = ui::environment<Palette>();
   // `dismiss` comes from the presentation the sheet is shown in.
   return ui::EnvironmentReader([palette](const ui::Environment& environment) {
     const auto dismiss = environment.dismiss;
@@ -27,7 +28,6 @@ ui::View WalletConnectSheet::body() const {
                 // padding, rather than cutting the one statement the sheet exists to make.
                 ui::View(
                     AppCard::holding(
-                        palette,
                         {ui::Text("Native wallet signing is pending")
                              .font(ui::Font::style(ui::TextStyle::headline)
                                        .weighted(ui::FontWeight::black))

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "design/palette.h"
 #include "ui/ui.h"
 
 namespace orvix {
@@ -10,7 +9,6 @@ namespace orvix {
 // Where wallet connection will live. For now it says native signing is pending and closes; it
 // never reads or writes the connected address it is handed.
 struct WalletConnectSheet {
-  Palette p;
   ui::Binding<std::string> connectedWallet;
 
   ui::View body() const;

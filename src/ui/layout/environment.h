@@ -6,8 +6,9 @@
 
 #include "ui/core/color.h"
 #include "ui/core/font.h"
-#include "ui/text/text_layout.h"
+#include "ui/layout/environment_values.h"
 #include "ui/layout/identity.h"
+#include "ui/text/text_layout.h"
 
 namespace ui {
 
@@ -32,6 +33,9 @@ struct Environment {
   // The innermost vertical scroll view this view scrolls in, if any: lazy stacks read its offset
   // while building, to build the rows that will be visible.
   std::optional<Identity> verticalScrollView;
+  // The app's own values (its palette, its services): set with View::environment(value), read in a
+  // body with ui::environment<T>(). Sheets presented below a view see the values it sees.
+  EnvironmentValues values;
 
   // The colour text and icons take when nothing set one.
   Color primaryLabel() const {

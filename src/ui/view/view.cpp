@@ -7,6 +7,7 @@
 #include "ui/layout/frame_element.h"
 #include "ui/layout/padding_element.h"
 #include "ui/view/build_context.h"
+#include "ui/view/environment_value.h"
 #include "ui/view/modifier_node.h"
 
 namespace ui {
@@ -201,6 +202,12 @@ View View::preferredColorScheme(ColorScheme scheme) const {
   });
 }
 
+View View::environment(std::type_index type, std::shared_ptr<const void> value) const {
+  return withEnvironment(*this, [type, value = std::move(value)](Environment& e) {
+    e.values = e.values.with(type, value);
+  });
+}
+
 View View::id(std::string_view key) const {
   return makeModifier(*this, [key = std::string(key)](BuildContext& context, const View& child) {
     BuildContext inner = context.withId(context.id.child("id:" + key));
@@ -227,7 +234,16 @@ View View::task(std::string id, TaskWork work) const {
 View View::sheet(Binding<bool> isPresented, std::function<View()> content) const {
   return makeModifier(*this, [isPresented = std::move(isPresented), content = std::move(content)](
                                  BuildContext& context, const View& child) {
-    context.scope.registerSheet(context.id.child("sheet-presenter"), isPresented, content);
+    // A sheet is built in a layer of its own; it sees the app's values its presenter sees.
+    const EnvironmentValues& values = context.environment->values;
+    if (values.empty()) {
+      context.scope.registerSheet(context.id.child("sheet-presenter"), isPresented, content);
+    } else {
+      context.scope.registerSheet(
+          context.id.child("sheet-presenter"), isPresented, [content, values] {
+            return withEnvironment(content(), [values](Environment& e) { e.values = values; });
+          });
+    }
     return child.build(context);
   });
 }
@@ -273,6 +289,7 @@ ElementPtr detail::buildComposite(BuildContext& context, uint64_t type, const vo
   context.scope.enterComposite(id, value, size);
   View content;
   try {
+    const BodyEnvironment environment(*context.environment);
     content = body();
   } catch (...) {
     context.scope.leaveComposite();

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/cancellation.h"
@@ -92,6 +94,14 @@ class View {
   View privacySensitive(bool sensitive = true) const;
   // Sets the colour scheme of this view, and of the window's presentations when set on the root.
   View preferredColorScheme(ColorScheme scheme) const;
+  // Hands `value` to every view below, which reads it in its body with ui::environment<T>()
+  // (ui/view/environment_value.h): how an app's own values (its palette, its services) flow down
+  // the tree, and into the sheets that views below present.
+  template <class T>
+  View environment(T value) const {
+    return environment(std::type_index(typeid(T)), std::make_shared<const T>(std::move(value)));
+  }
+  View environment(std::type_index type, std::shared_ptr<const void> value) const;
 
   // Identity and lifecycle.
   View id(std::string_view key) const;

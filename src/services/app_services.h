@@ -7,9 +7,10 @@
 
 namespace orvix {
 
-// What the root hands the screens to reach the service: the API client (activity loads) and the
-// event tracker. The app and the preview use the process-wide ones; a test builds its own against
-// a loopback server. Cheap to copy; never null.
+// What the screens reach the service through: the API client (activity loads) and the event
+// tracker. The root sets them in the environment, where a view reads them in its body with
+// `ui::environment<AppServices>()`. The app and the preview use the process-wide ones; a test
+// builds its own against a loopback server. Cheap to copy; never null.
 struct AppServices {
   std::shared_ptr<const OrvixMobileAPI> api;
   std::shared_ptr<const EventTracker> tracker;

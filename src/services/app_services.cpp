@@ -1,4 +1,4 @@
-#include "app/app_services.h"
+#include "services/app_services.h"
 
 namespace orvix {
 
