@@ -233,10 +233,7 @@ bool Runtime::scrollIntoView(Rect rect) {
     scroll.scrollBy(delta);
     changed = true;
   });
-  if (changed) {
-    invalidate();
-    update();
-  }
+  if (changed) invalidate();
   return changed;
 }
 

@@ -25,6 +25,8 @@ bool Runtime::keyMovesFocus(Key key, KeyModifiers modifiers) {
 }
 
 void Runtime::moveKeyboardFocus(bool backwards) {
+  // Focus moves through the controls the person sees: bring the tree up to date first (the
+  // picture it makes is then owed to the window).
   update();
   Layer* layer = topLayer();
   if (layer == nullptr) return;
@@ -54,10 +56,12 @@ void Runtime::moveKeyboardFocus(bool backwards) {
   }
   focusRingShown_ = true;
   invalidate();
-  update();
   // Bring the control into view, then its ring too where the ring fits in the scrolled content
-  // (a control at the content's edge has its ring standing out of it).
-  if (const Element* control = interactiveElement(id)) scrollIntoView(control->frame());
+  // (a control at the content's edge has its ring standing out of it). The ring is measured
+  // where the first scroll put the control.
+  if (const Element* control = interactiveElement(id)) {
+    if (scrollIntoView(control->frame())) update();
+  }
   if (const Element* control = interactiveElement(id)) {
     scrollIntoView(focusRingFor(*control).bounds());
   }
@@ -73,9 +77,8 @@ bool Runtime::pressFocusedButton() {
   if (layer == nullptr) return true;
   const std::vector<Element*> order = focusOrder(*layer->root);
   if (std::find(order.begin(), order.end(), control) == order.end()) return true;
+  // What the button's action changes marks itself; the host's next frame shows it.
   control->activate({control->frame().midX(), control->frame().midY()});
-  invalidate();
-  update();
   return true;
 }
 
