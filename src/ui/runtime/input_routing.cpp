@@ -226,13 +226,29 @@ void Runtime::textComposition(const std::string& text, int cursor) {
 bool Runtime::scrollIntoView(Rect rect) {
   Layer* layer = topLayer();
   if (layer == nullptr) return false;
+  Element* shown = elementWithFrame(*layer->root, rect);
+  return shown != nullptr && reveal(*layer->root, *shown, rect, rect);
+}
+
+bool Runtime::reveal(Element& root, const Element& target, Rect rect, Rect margin) {
+  // Only the scroll views whose content holds the target in the tree can move it: a bar drawn
+  // over a page is not in the page's content, however far that content reaches under it.
+  // Innermost first: what an inner scroll moves, the outer one then reveals where it now lies.
   bool changed = false;
-  forEachScrollableContaining(*layer->root, rect, [&](Element&, Scrollable& scroll) {
-    const Point delta = scroll.deltaToReveal(rect);
-    if (delta.x == 0 && delta.y == 0) return;
+  for (Element* element : scrollablesHolding(root, target)) {
+    Scrollable& scroll = *element->scrollable();
+    // The margin (a focus ring) too, where it fits in the content.
+    const Rect content = element->children().front()->frame();
+    const bool marginFits =
+        margin.minX() >= content.minX() - 0.5 && margin.maxX() <= content.maxX() + 0.5 &&
+        margin.minY() >= content.minY() - 0.5 && margin.maxY() <= content.maxY() + 0.5;
+    const Point delta = scroll.deltaToReveal(marginFits ? margin : rect);
+    if (delta.x == 0 && delta.y == 0) continue;
     scroll.scrollBy(delta);
+    rect = rect.offsetBy(-delta.x, -delta.y);
+    margin = margin.offsetBy(-delta.x, -delta.y);
     changed = true;
-  });
+  }
   if (changed) invalidate();
   return changed;
 }

@@ -56,14 +56,10 @@ void Runtime::moveKeyboardFocus(bool backwards) {
   }
   focusRingShown_ = true;
   invalidate();
-  // Bring the control into view, then its ring too where the ring fits in the scrolled content
-  // (a control at the content's edge has its ring standing out of it). The ring is measured
-  // where the first scroll put the control.
-  if (const Element* control = interactiveElement(id)) {
-    if (scrollIntoView(control->frame())) update();
-  }
-  if (const Element* control = interactiveElement(id)) {
-    scrollIntoView(focusRingFor(*control).bounds());
+  // Bring the control into view, with its ring where the ring fits in the scrolled content (a
+  // control at the content's edge has its ring standing out of it).
+  if (Element* control = interactiveElement(id)) {
+    reveal(*layer->root, *control, control->frame(), focusRingFor(*control).bounds());
   }
 }
 

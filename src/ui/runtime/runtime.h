@@ -145,8 +145,9 @@ class Runtime final : public BuildScope {
   // Closes the topmost presentation as the user would: an alert's button, the share panel, or a
   // sheet swiped away. False when there is none or the sheet refuses interactive dismissal.
   bool dismissTopPresentation();
-  // Scrolls every scroll view that holds `rect` so the rect is visible. Returns whether any
-  // offset changed; the next update() lays the tree out at the new offsets.
+  // Scrolls every scroll view whose content holds the element drawn at `rect` (a node of the
+  // top layer's tree) so the rect is visible. Returns whether any offset changed; the next
+  // update() lays the tree out at the new offsets.
   bool scrollIntoView(Rect rect);
 
   HostServices& services() { return services_; }
@@ -279,6 +280,9 @@ class Runtime final : public BuildScope {
   // finger. Its drawing then changes only by where it is.
   bool isMoving(const Layer& layer) const;
   Element* scrollViewAt(Point point);
+  // Scrolls the scroll views holding `target` under `root` to show `rect`, or `margin` (which
+  // holds rect) in those whose content it fits in. Returns whether any offset changed.
+  bool reveal(Element& root, const Element& target, Rect rect, Rect margin);
   // Keyboard focus (keyboard_focus.cpp). keyMovesFocus returns whether the key was used.
   bool keyMovesFocus(Key key, KeyModifiers modifiers);
   void moveKeyboardFocus(bool backwards);
