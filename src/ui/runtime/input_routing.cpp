@@ -16,14 +16,15 @@ void Runtime::focus(Identity id, KeyboardType keyboard) {
   if (focused_ && *focused_ == id) return;
   focused_ = id;
   services_.startTextInput(keyboard);
-  invalidate();
+  // Focus is read as elements paint: the tree stays as it is.
+  markNeedsPaint();
 }
 
 void Runtime::clearFocus() {
   if (!focused_) return;
   focused_.reset();
   services_.stopTextInput();
-  invalidate();
+  markNeedsPaint();
 }
 
 Element* Runtime::scrollViewAt(Point point) {
@@ -42,7 +43,7 @@ void Runtime::pointerDown(Point point, PointerTime at) {
   update();
   if (focusRingShown_) {
     focusRingShown_ = false;
-    invalidate();
+    markNeedsPaint();
   }
   Layer* layer = topLayer();
   if (layer == nullptr) return;
@@ -60,8 +61,9 @@ void Runtime::pointerDown(Point point, PointerTime at) {
   pointer_->caught = catchScrollMotion(point);
   if (pointer_->caught) return;
   if (Element* hit = layer->root->hitTest(point)) {
+    // The highlight is read as the control paints: a press repaints without rebuilding.
     pressed_ = hit->id();
-    invalidate();
+    markNeedsPaint();
   }
 }
 
@@ -88,7 +90,7 @@ void Runtime::pointerMoved(Point point, PointerTime at) {
     }
     if (pressed_) {
       releasePress();
-      invalidate();
+      markNeedsPaint();
     }
   }
   if (pointer_->mode == PointerSession::Mode::scroll) {
@@ -121,10 +123,9 @@ void Runtime::pointerUp(Point point, PointerTime at) {
   const std::unique_ptr<PointerSession> session = std::move(pointer_);
   const std::optional<Identity> pressed = pressed_;
   releasePress();
-  // The release is drawn by the next frame together with whatever the tap changes: the tree that
-  // took the press is the one to hit-test, and rebuilding it here first would build and lay out
-  // the window twice for one tap.
-  invalidate();
+  // The release only repaints; whatever the tap changes marks itself. The tree that took the
+  // press is the one to hit-test.
+  markNeedsPaint();
   Layer* layer = topLayer();
   if (layer == nullptr) return;
 

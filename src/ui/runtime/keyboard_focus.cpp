@@ -54,8 +54,9 @@ void Runtime::moveKeyboardFocus(bool backwards) {
     }
     focused_ = id;
   }
+  // The ring is drawn from the focus as elements paint: moving it only repaints.
   focusRingShown_ = true;
-  invalidate();
+  markNeedsPaint();
   // Bring the control into view, with its ring where the ring fits in the scrolled content (a
   // control at the content's edge has its ring standing out of it).
   if (Element* control = interactiveElement(id)) {

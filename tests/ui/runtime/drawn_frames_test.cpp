@@ -167,3 +167,36 @@ TEST(DrawnFrames, AKeyThatChangesNothingDrawsNothing) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+// Focus and a press are read as the controls paint: the frames that show them draw again, and
+// the tree the views built stays as it is.
+TEST(DrawnFrames, FocusMovesAndPressesRepaintWithoutRebuilding) {
+  TestDriver driver{Page{}};
+  driver.settle();
+  const Point details = middleOf(driver, "Details");
+  const int builds = driver.runtime().buildCount();
+  const int drawn = driver.host().framesDrawn();
+  const std::function<void()> steps[] = {
+      [&] { driver.runtime().key(Key::tab); },
+      [&] { driver.runtime().key(Key::tab, {.shift = true}); },
+      [&] { driver.runtime().pointerDown(details); },
+      // Slid away and let go: the press ends without a tap.
+      [&] {
+        driver.runtime().pointerUp({details.x, details.y + 200});
+      },
+  };
+  for (const auto& step : steps) {
+    const DisplayList before = driver.runtime().displayList();
+    step();
+    EXPECT_TRUE(driver.host().frame());
+    EXPECT_GT(changedPixels(before, driver.runtime().displayList()), 0);
+  }
+  EXPECT_EQ(driver.host().framesDrawn(), drawn + 4);
+  EXPECT_EQ(driver.runtime().buildCount(), builds);
+}
+
+}  // namespace
+}  // namespace ui
