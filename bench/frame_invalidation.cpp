@@ -25,7 +25,7 @@ void PressFrame(benchmark::State& state) {
   OpenedApp app("Home");
   ui::TestDriver& driver = *app.driver;
   // Home's own tab: releasing on it selects what is selected already, which changes nothing.
-  const auto tab = driver.find("Home", 2);
+  const auto tab = driver.find("Home");
   if (!tab) return state.SkipWithError("no Home tab");
   const ui::Point at{tab->frame.midX(), tab->frame.midY()};
   FrameRenderer renderer;
