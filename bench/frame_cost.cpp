@@ -18,30 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "app/content_view.h"
 #include "frame_renderer.h"
-#include "legal/legal_pack.h"
-#include "platform/process.h"
+#include "opened_app.h"
 #include "ui/host/headless_host.h"
 #include "ui/testing/test_driver.h"
 
-#include "scratch_folder.h"
-
 namespace {
 
-// The app opened on `destination`, past the legal gate unless `accepted` is false.
-struct App {
-  explicit App(const char* destination, bool accepted = true) {
-    auto store = std::make_shared<platform::Preferences>(folder.path);
-    if (accepted) store->set(orvix::legalAcceptedVersionKey, std::string(orvix::legalVersion));
-    platform::setLaunchArguments({"orvix", "-orvixDestination", destination});
-    driver = std::make_unique<ui::TestDriver>(orvix::ContentView(store));
-    platform::setLaunchArguments({"orvix"});
-    driver->settle();
-  }
-  ScratchPreferencesFolder folder;
-  std::unique_ptr<ui::TestDriver> driver;
-};
+using App = OpenedApp;
 
 // This thread's CPU time: other work on a shared machine does not pose as a slow frame.
 double threadMilliseconds() {

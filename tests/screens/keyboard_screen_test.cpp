@@ -86,6 +86,39 @@ TEST(KeyboardOnScreens, TabWalksTheMoneyScreenInReadingOrderAndWrapsBothWays) {
   EXPECT_EQ(focusedName(app.driver), expected[expected.size() - 2]);
 }
 
+// The bottom bar is not part of the page's scrolling content, though the page's content reaches
+// on beneath it: neither focusing a tab nor tapping one moves the page.
+TEST(KeyboardOnScreens, TheBottomBarTakesFocusAndTapsWithoutScrollingThePage) {
+  ScreenHarness app("Money", "");
+  const auto pageTop = [&app] { return app.driver.find("Add money", 2)->frame.y(); };
+  const double top = pageTop();
+  // Backwards from nothing, focus starts at the bar's last tab and walks along the bar.
+  for (const char* tab : {"Activity", "Card", "Money", "Markets", "Home"}) {
+    app.driver.key("Shift+Tab");
+    ASSERT_EQ(focusedName(app.driver), tab);
+    EXPECT_EQ(pageTop(), top) << tab;
+  }
+
+  ScreenHarness tapped("Markets", "");
+  const auto firstRow = [&tapped] {
+    for (const ui::TreeNode& node : tapped.driver.topLayer().nodes) {
+      if (node.kind == "scroll") return node.frame.y();
+    }
+    return -1.0;
+  };
+  const auto scrolled = [&tapped] {
+    std::vector<ui::Rect> frames;
+    for (const ui::TreeNode& node : tapped.driver.topLayer().nodes) {
+      if (node.text) frames.push_back(node.frame);
+    }
+    return frames;
+  };
+  ASSERT_GE(firstRow(), 0);
+  const std::vector<ui::Rect> before = scrolled();
+  ASSERT_TRUE(tapped.driver.tap("Markets"));
+  EXPECT_EQ(scrolled(), before) << "a tap on the selected tab moves nothing";
+}
+
 TEST(KeyboardOnScreens, ReturnOrSpaceOnStakeReportsOnceThenEscapeClosesTheNoticeAndTheSheet) {
   for (const char* key : {"Return", "Space"}) {
     SCOPED_TRACE(key);

@@ -11,10 +11,14 @@ HeadlessHost::HeadlessHost(View root, Size size) : runtime_(std::move(root), ser
   runtime_.setWindowSize(size);
 }
 
-void HeadlessHost::frame() {
+bool HeadlessHost::frame() {
   platform::MainExecutor::shared().drain();
   runtime_.update();
   runtime_.advanceAnimations();
+  if (!runtime_.needsFrame()) return false;
+  runtime_.frameDrawn();
+  ++framesDrawn_;
+  return true;
 }
 
 void HeadlessHost::animate() {

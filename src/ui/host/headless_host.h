@@ -20,8 +20,13 @@ class HeadlessHost {
   Runtime& runtime() { return runtime_; }
   RecordingServices& services() { return services_; }
 
-  // Runs queued main-thread work and brings the frame up to date, animations included.
-  void frame();
+  // Runs queued main-thread work and brings the frame up to date, animations included, as the
+  // window's loop does; when the window would draw now (something it shows changed since the
+  // last frame), counts a frame drawn. Returns whether it did.
+  bool frame();
+  // How many frames the window would have drawn so far: a change that never reaches one is a
+  // change the person does not see.
+  int framesDrawn() const { return framesDrawn_; }
   // Animations complete at once unless this is called: from then on they run on a clock that
   // stands still until advance() moves it, so a test can look at any instant of one.
   void animate();
@@ -41,6 +46,7 @@ class HeadlessHost {
   RecordingServices services_;
   ManualAnimationClock clock_;
   Runtime runtime_;
+  int framesDrawn_ = 0;
 };
 
 }  // namespace ui

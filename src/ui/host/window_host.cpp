@@ -238,13 +238,15 @@ void WindowHost::Native::windowEvent(const SDL_WindowEvent& event) {
 }
 
 void WindowHost::Native::drawIfNeeded() {
-  if (runtime.needsUpdate()) {
-    runtime.update();
-    needsDraw = true;
-  }
-  if (runtime.advanceAnimations()) needsDraw = true;
+  // The one place that builds, lays out and draws: handlers only mark what they changed, so
+  // whatever changed since the last frame (even where a handler brought the tree up to date to
+  // act on it) is owed to the window.
+  runtime.update();
+  runtime.advanceAnimations();
+  if (runtime.needsFrame()) needsDraw = true;
   if (needsDraw) {
     if (canvas.draw(runtime.displayList())) ++frames;
+    runtime.frameDrawn();
     needsDraw = needsPresent = false;
     if (icon && frames > 0) {
       setWindowIcon(window.get(), *icon, iconSide);

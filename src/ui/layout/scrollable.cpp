@@ -1,5 +1,8 @@
 #include "ui/layout/scrollable.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ui {
 namespace {
 
@@ -32,17 +35,39 @@ Element* findScrollable(Element& root, Identity id) {
   return found;
 }
 
-void forEachScrollableContaining(Element& root, const Rect& rect,
-                                 const std::function<void(Element&, Scrollable&)>& visit) {
-  collect(root, [&](Element& element, Scrollable& scrollable) {
-    // A scroll view contains the rect when the rect lies in its content.
-    const Rect content{element.children().front()->frame()};
-    const bool inside = rect.minX() >= content.minX() - 0.5 &&
-                        rect.maxX() <= content.maxX() + 0.5 &&
-                        rect.minY() >= content.minY() - 0.5 && rect.maxY() <= content.maxY() + 0.5;
-    if (inside) visit(element, scrollable);
-    return true;
-  });
+namespace {
+
+// Finds `target` below `element`, collecting the scrollable elements on the way down.
+bool pathTo(Element& element, const Element& target, std::vector<Element*>& scrollables) {
+  if (&element == &target) return true;
+  const bool scrolls = element.scrollable() != nullptr;
+  if (scrolls) scrollables.push_back(&element);
+  for (const ElementPtr& child : element.children()) {
+    if (pathTo(*child, target, scrollables)) return true;
+  }
+  if (scrolls) scrollables.pop_back();
+  return false;
+}
+
+bool sameFrame(const Rect& a, const Rect& b) {
+  return std::abs(a.minX() - b.minX()) <= 0.5 && std::abs(a.minY() - b.minY()) <= 0.5 &&
+         std::abs(a.maxX() - b.maxX()) <= 0.5 && std::abs(a.maxY() - b.maxY()) <= 0.5;
+}
+
+}  // namespace
+
+std::vector<Element*> scrollablesHolding(Element& root, const Element& target) {
+  std::vector<Element*> scrollables;
+  if (!pathTo(root, target, scrollables)) return {};
+  std::reverse(scrollables.begin(), scrollables.end());
+  return scrollables;
+}
+
+Element* elementWithFrame(Element& root, const Rect& rect) {
+  for (const ElementPtr& child : root.children()) {
+    if (Element* found = elementWithFrame(*child, rect)) return found;
+  }
+  return sameFrame(root.frame(), rect) ? &root : nullptr;
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "ui/core/geometry.h"
 #include "ui/layout/element.h"
@@ -47,8 +48,12 @@ class Scrollable {
 Element* innermostScrollableAt(Element& root, Point point);
 // The scrollable element with this identity, or null.
 Element* findScrollable(Element& root, Identity id);
-// Visits, outermost first, every scrollable element whose content holds `rect`.
-void forEachScrollableContaining(Element& root, const Rect& rect,
-                                 const std::function<void(Element&, Scrollable&)>& visit);
+// The scrollable elements whose content holds `target` in the tree, innermost first: the ones
+// that can bring it into view. Something drawn over a scroll view (a bar along the window's edge)
+// is not in its content however their frames overlap.
+std::vector<Element*> scrollablesHolding(Element& root, const Element& target);
+// The deepest element under `root` whose frame is `rect` (to half a point), or null: the element
+// a node of the laid-out tree was described from.
+Element* elementWithFrame(Element& root, const Rect& rect);
 
 }  // namespace ui

@@ -16,14 +16,15 @@ void Runtime::focus(Identity id, KeyboardType keyboard) {
   if (focused_ && *focused_ == id) return;
   focused_ = id;
   services_.startTextInput(keyboard);
-  invalidate();
+  // Focus is read as elements paint: the tree stays as it is.
+  markNeedsPaint();
 }
 
 void Runtime::clearFocus() {
   if (!focused_) return;
   focused_.reset();
   services_.stopTextInput();
-  invalidate();
+  markNeedsPaint();
 }
 
 Element* Runtime::scrollViewAt(Point point) {
@@ -42,7 +43,7 @@ void Runtime::pointerDown(Point point, PointerTime at) {
   update();
   if (focusRingShown_) {
     focusRingShown_ = false;
-    invalidate();
+    markNeedsPaint();
   }
   Layer* layer = topLayer();
   if (layer == nullptr) return;
@@ -60,8 +61,9 @@ void Runtime::pointerDown(Point point, PointerTime at) {
   pointer_->caught = catchScrollMotion(point);
   if (pointer_->caught) return;
   if (Element* hit = layer->root->hitTest(point)) {
+    // The highlight is read as the control paints: a press repaints without rebuilding.
     pressed_ = hit->id();
-    invalidate();
+    markNeedsPaint();
   }
 }
 
@@ -88,7 +90,7 @@ void Runtime::pointerMoved(Point point, PointerTime at) {
     }
     if (pressed_) {
       releasePress();
-      invalidate();
+      markNeedsPaint();
     }
   }
   if (pointer_->mode == PointerSession::Mode::scroll) {
@@ -121,10 +123,9 @@ void Runtime::pointerUp(Point point, PointerTime at) {
   const std::unique_ptr<PointerSession> session = std::move(pointer_);
   const std::optional<Identity> pressed = pressed_;
   releasePress();
-  // The release is drawn by the next frame together with whatever the tap changes: the tree that
-  // took the press is the one to hit-test, and rebuilding it here first would build and lay out
-  // the window twice for one tap.
-  invalidate();
+  // The release only repaints; whatever the tap changes marks itself. The tree that took the
+  // press is the one to hit-test.
+  markNeedsPaint();
   Layer* layer = topLayer();
   if (layer == nullptr) return;
 
@@ -226,17 +227,30 @@ void Runtime::textComposition(const std::string& text, int cursor) {
 bool Runtime::scrollIntoView(Rect rect) {
   Layer* layer = topLayer();
   if (layer == nullptr) return false;
+  Element* shown = elementWithFrame(*layer->root, rect);
+  return shown != nullptr && reveal(*layer->root, *shown, rect, rect);
+}
+
+bool Runtime::reveal(Element& root, const Element& target, Rect rect, Rect margin) {
+  // Only the scroll views whose content holds the target in the tree can move it: a bar drawn
+  // over a page is not in the page's content, however far that content reaches under it.
+  // Innermost first: what an inner scroll moves, the outer one then reveals where it now lies.
   bool changed = false;
-  forEachScrollableContaining(*layer->root, rect, [&](Element&, Scrollable& scroll) {
-    const Point delta = scroll.deltaToReveal(rect);
-    if (delta.x == 0 && delta.y == 0) return;
+  for (Element* element : scrollablesHolding(root, target)) {
+    Scrollable& scroll = *element->scrollable();
+    // The margin (a focus ring) too, where it fits in the content.
+    const Rect content = element->children().front()->frame();
+    const bool marginFits =
+        margin.minX() >= content.minX() - 0.5 && margin.maxX() <= content.maxX() + 0.5 &&
+        margin.minY() >= content.minY() - 0.5 && margin.maxY() <= content.maxY() + 0.5;
+    const Point delta = scroll.deltaToReveal(marginFits ? margin : rect);
+    if (delta.x == 0 && delta.y == 0) continue;
     scroll.scrollBy(delta);
+    rect = rect.offsetBy(-delta.x, -delta.y);
+    margin = margin.offsetBy(-delta.x, -delta.y);
     changed = true;
-  });
-  if (changed) {
-    invalidate();
-    update();
   }
+  if (changed) invalidate();
   return changed;
 }
 

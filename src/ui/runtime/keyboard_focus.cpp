@@ -25,6 +25,8 @@ bool Runtime::keyMovesFocus(Key key, KeyModifiers modifiers) {
 }
 
 void Runtime::moveKeyboardFocus(bool backwards) {
+  // Focus moves through the controls the person sees: bring the tree up to date first (the
+  // picture it makes is then owed to the window).
   update();
   Layer* layer = topLayer();
   if (layer == nullptr) return;
@@ -52,14 +54,13 @@ void Runtime::moveKeyboardFocus(bool backwards) {
     }
     focused_ = id;
   }
+  // The ring is drawn from the focus as elements paint: moving it only repaints.
   focusRingShown_ = true;
-  invalidate();
-  update();
-  // Bring the control into view, then its ring too where the ring fits in the scrolled content
-  // (a control at the content's edge has its ring standing out of it).
-  if (const Element* control = interactiveElement(id)) scrollIntoView(control->frame());
-  if (const Element* control = interactiveElement(id)) {
-    scrollIntoView(focusRingFor(*control).bounds());
+  markNeedsPaint();
+  // Bring the control into view, with its ring where the ring fits in the scrolled content (a
+  // control at the content's edge has its ring standing out of it).
+  if (Element* control = interactiveElement(id)) {
+    reveal(*layer->root, *control, control->frame(), focusRingFor(*control).bounds());
   }
 }
 
@@ -73,9 +74,8 @@ bool Runtime::pressFocusedButton() {
   if (layer == nullptr) return true;
   const std::vector<Element*> order = focusOrder(*layer->root);
   if (std::find(order.begin(), order.end(), control) == order.end()) return true;
+  // What the button's action changes marks itself; the host's next frame shows it.
   control->activate({control->frame().midX(), control->frame().midY()});
-  invalidate();
-  update();
   return true;
 }
 

@@ -288,7 +288,6 @@ bool Runtime::dismissTopPresentation() {
       break;
   }
   invalidate();
-  update();
   return true;
 }
 

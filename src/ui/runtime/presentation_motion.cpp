@@ -51,6 +51,7 @@ void Runtime::setAnimationClock(const AnimationClock* clock) {
   } else if (!layers_.empty()) {
     layoutLayers();
   }
+  frameOwed_ = true;
   services_.requestFrame();
 }
 
@@ -159,6 +160,12 @@ void Runtime::settleSheet(Identity key, double releasedTop) {
 }
 
 bool Runtime::advanceAnimations() {
+  const bool moved = advanceMotion();
+  if (moved) frameOwed_ = true;
+  return moved;
+}
+
+bool Runtime::advanceMotion() {
   if (clock_ == nullptr) return false;
   const AnimationClock::TimePoint now = clock_->now();
   // A blinking caret needs the frame drawn again only when it shows or hides.

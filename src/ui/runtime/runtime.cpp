@@ -27,8 +27,20 @@ void Runtime::invalidate() {
   if (!building_) services_.requestFrame();
 }
 
+void Runtime::markNeedsPaint() {
+  if (frameOwed_ || dirty_) {
+    frameOwed_ = true;
+    return;
+  }
+  frameOwed_ = true;
+  if (!building_) services_.requestFrame();
+}
+
 bool Runtime::update() {
   if (!dirty_) return false;
+  // Whoever brings the tree up to date (the host's loop, or a handler that must act on the tree
+  // the person sees) leaves the new picture owed to the window.
+  frameOwed_ = true;
   // Appear actions and task starts may change state; settle that before drawing, but never loop
   // forever on a view that changes state every time it appears.
   for (int pass = 0; pass < 8 && dirty_; ++pass) {

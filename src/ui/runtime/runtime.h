@@ -86,9 +86,18 @@ class Runtime final : public BuildScope {
   // Something changed: the next update() rebuilds. Cheap; may be called many times per frame.
   void invalidate() override;
   bool needsUpdate() const { return dirty_; }
+  // Something drawn changed while the tree stays as it is (a press, the focus ring): the next
+  // frame draws again without rebuilding.
+  void markNeedsPaint();
   // Rebuilds and lays out when needed, then runs appear actions and task changes (repeating while
   // they change state). Returns whether anything was rebuilt.
   bool update();
+  // Whether the window shows something other than what was last drawn: a rebuild is due, or a
+  // handler or an update changed what the frame looks like. Input handlers never draw; they mark
+  // what they change, and the host's loop, the one place that builds and draws, asks this after
+  // update() and advanceAnimations() and calls frameDrawn() once it drew.
+  bool needsFrame() const { return dirty_ || frameOwed_; }
+  void frameDrawn() { frameOwed_ = false; }
   // How many times the tree was rebuilt; idle windows must not rebuild.
   int buildCount() const { return buildCount_; }
 
@@ -136,8 +145,9 @@ class Runtime final : public BuildScope {
   // Closes the topmost presentation as the user would: an alert's button, the share panel, or a
   // sheet swiped away. False when there is none or the sheet refuses interactive dismissal.
   bool dismissTopPresentation();
-  // Scrolls every scroll view that holds `rect` so the rect is visible. Returns whether any
-  // offset changed (the caller updates again).
+  // Scrolls every scroll view whose content holds the element drawn at `rect` (a node of the
+  // top layer's tree) so the rect is visible. Returns whether any offset changed; the next
+  // update() lays the tree out at the new offsets.
   bool scrollIntoView(Rect rect);
 
   HostServices& services() { return services_; }
@@ -246,6 +256,8 @@ class Runtime final : public BuildScope {
   // The finger left the pressed control: it fades back rather than at once.
   void releasePress();
   void finishVisits(std::vector<std::function<void()>>& effects);
+  // advanceAnimations() without marking the frame owed.
+  bool advanceMotion();
   // Scroll motion (scroll_motion.cpp). `velocity` is the content's speed along the axis at release.
   Element* findScrollView(Identity id);
   void releaseScrollView(Identity id, double velocity);
@@ -268,6 +280,9 @@ class Runtime final : public BuildScope {
   // finger. Its drawing then changes only by where it is.
   bool isMoving(const Layer& layer) const;
   Element* scrollViewAt(Point point);
+  // Scrolls the scroll views holding `target` under `root` to show `rect`, or `margin` (which
+  // holds rect) in those whose content it fits in. Returns whether any offset changed.
+  bool reveal(Element& root, const Element& target, Rect rect, Rect margin);
   // Keyboard focus (keyboard_focus.cpp). keyMovesFocus returns whether the key was used.
   bool keyMovesFocus(Key key, KeyModifiers modifiers);
   void moveKeyboardFocus(bool backwards);
@@ -278,6 +293,8 @@ class Runtime final : public BuildScope {
   HostServices& services_;
   Size windowSize_{390, 844};
   bool dirty_ = true;
+  // Set by whatever changes the picture; cleared when the host has drawn it.
+  bool frameOwed_ = true;
   bool building_ = false;
   int buildCount_ = 0;
   ColorScheme colorScheme_ = ColorScheme::light;

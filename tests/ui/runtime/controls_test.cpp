@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "ui/core/system_metrics.h"
 #include "ui/testing/test_driver.h"
 #include "ui/ui.h"
 
@@ -36,6 +37,40 @@ TEST(ButtonControl, PlainButtonDimsWhilePressedAndActsOnceOnReleaseInside) {
   driver.runtime().pointerDown(centre);
   driver.runtime().pointerUp({centre.x + 300, centre.y + 300});
   EXPECT_EQ(taps, 1) << "released outside: no action";
+}
+
+TEST(ButtonControl, ReleasedOnAnotherButtonWithinDragSlopNeitherActs) {
+  std::vector<std::string> tapped;
+  // Two buttons side by side with no gap: a finger can leave one for the other by less than it
+  // takes to start a drag.
+  const auto button = [&tapped](std::string name) {
+    return Button(Text(name).frame(FrameSize{.width = 100, .height = 44}),
+                  [&tapped, name] { tapped.push_back(name); })
+        .buttonStyle(ButtonStyle::plain);
+  };
+  TestDriver driver(HStack(VerticalAlignment::center, 0, {button("Left"), button("Right")}));
+  std::vector<Rect> buttons;
+  for (const TreeNode& node : driver.topLayer().nodes) {
+    if (node.kind == "button") buttons.push_back(node.frame);
+  }
+  ASSERT_EQ(buttons.size(), 2u);
+  const Rect left = buttons[0];
+  const Rect right = buttons[1];
+  const double gap = right.minX() - left.maxX();
+  ASSERT_LT(gap + 4, metrics::dragSlop) << "the fixture's buttons are close enough";
+
+  for (const bool rightToLeft : {false, true}) {
+    const Point onLeft{left.maxX() - 2, left.midY()};
+    const Point onRight{right.minX() + 2, right.midY()};
+    driver.runtime().pointerDown(rightToLeft ? onRight : onLeft);
+    driver.runtime().pointerUp(rightToLeft ? onLeft : onRight);
+    driver.host().frame();
+  }
+  EXPECT_TRUE(tapped.empty()) << "only the button pressed may act, and the finger left it";
+
+  driver.runtime().pointerDown({left.maxX() - 2, left.midY()});
+  driver.runtime().pointerUp({left.maxX() - 5, left.midY()});
+  EXPECT_EQ(tapped, std::vector<std::string>{"Left"}) << "released on the pressed one, it acts";
 }
 
 TEST(ButtonControl, DefaultStyleTintsLabelsWithoutTheirOwnColour) {

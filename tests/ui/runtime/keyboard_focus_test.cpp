@@ -108,6 +108,41 @@ struct SignUp {
   }
 };
 
+// A page that scrolls above a bar of two buttons: the page's content reaches on beneath the
+// bar, but the bar is not in it.
+View pageAboveABar() {
+  std::vector<View> rows;
+  for (int i = 0; i < 20; ++i) {
+    rows.push_back(
+        Button("Row " + std::to_string(i), [] {}).frame(FrameSize{.width = 390, .height = 60}));
+  }
+  return VStack(
+      HorizontalAlignment::center, 0,
+      {ScrollView(VStack(HorizontalAlignment::center, 0, std::move(rows))),
+       HStack({Button("Home", [] {}), Button("Markets", [] {})}).frame(FrameSize{.height = 50})});
+}
+
+TEST(KeyboardFocus, ScrollingIntoViewMovesOnlyTheScrollViewsAControlIsIn) {
+  TestDriver driver(pageAboveABar(), {390, 600});
+  const double top = driver.find("Row 0")->frame.y();
+  driver.key("Shift+Tab");
+  ASSERT_EQ(focusedName(driver), "Markets");
+  EXPECT_EQ(driver.find("Row 0")->frame.y(), top) << "focus on the bar leaves the page";
+  driver.key("Shift+Tab");
+  ASSERT_EQ(focusedName(driver), "Home");
+  EXPECT_EQ(driver.find("Row 0")->frame.y(), top);
+  ASSERT_TRUE(driver.tap("Markets"));
+  EXPECT_EQ(driver.find("Row 0")->frame.y(), top) << "so does a tap on it";
+
+  // A control of the page is still brought out from under the bar (the tap ended keyboard
+  // focus: backwards from nothing, then past the bar).
+  const double barTop = driver.find("Home")->frame.y();
+  for (int i = 0; i < 3; ++i) driver.key("Shift+Tab");
+  ASSERT_EQ(focusedName(driver), "Row 19");
+  EXPECT_LE(driver.find("Row 19")->frame.maxY(), barTop + 0.5);
+  EXPECT_LT(driver.find("Row 0")->frame.y(), top);
+}
+
 TEST(KeyboardFocus, TheRingShowsOnlyAfterTheKeyboardMovedFocusAndFollowsEachControlsShape) {
   int presses = 0;
   TestDriver driver(SignUp{&presses});
