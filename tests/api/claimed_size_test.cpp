@@ -14,6 +14,7 @@
 #include "largest_allocation.h"
 #include "support/drip_server.h"
 #include "support/loopback_server.h"
+#include "zlib_streams.h"
 
 namespace orvix {
 namespace {
@@ -33,16 +34,7 @@ constexpr std::size_t modest = std::size_t{1} << 20;
 // A small valid gzip member whose trailer then states `size` bytes.
 std::string gzipStating(std::uint32_t size) {
   const std::string plain = R"({"ok":true,"events":[],"rampOrders":[],"error":null})";
-  z_stream stream{};
-  EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, MAX_WBITS + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
-  std::string out(deflateBound(&stream, plain.size()) + 64, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-  stream.avail_in = static_cast<uInt>(plain.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
+  std::string out = testing::zlibCompressed(plain, MAX_WBITS + 16);
   for (int i = 0; i < 4; ++i) {
     out[out.size() - 4 + static_cast<std::size_t>(i)] = static_cast<char>(size >> (8 * i) & 0xff);
   }

@@ -6,33 +6,19 @@
 #include <cstdint>
 #include <string>
 
+#include "zlib_streams.h"
+
 namespace orvix {
 namespace {
 
-// `plain` compressed with zlib in the given window format: 15 + 16 gzip, 15 zlib, -15 bare.
-std::string compressed(const std::string& plain, int windowBits) {
-  z_stream stream{};
-  EXPECT_EQ(
-      deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY),
-      Z_OK);
-  std::string out(deflateBound(&stream, plain.size()) + 64, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-  stream.avail_in = static_cast<uInt>(plain.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
 std::string gzip(const std::string& plain) {
-  return compressed(plain, MAX_WBITS + 16);
+  return testing::zlibCompressed(plain, MAX_WBITS + 16);
 }
 std::string zlibWrapped(const std::string& plain) {
-  return compressed(plain, MAX_WBITS);
+  return testing::zlibCompressed(plain, MAX_WBITS);
 }
 std::string bareDeflate(const std::string& plain) {
-  return compressed(plain, -MAX_WBITS);
+  return testing::zlibCompressed(plain, -MAX_WBITS);
 }
 
 // A gzip stream whose trailer claims `size` bytes, whatever it holds.
