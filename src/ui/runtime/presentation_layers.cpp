@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ui/core/system_metrics.h"
+#include "ui/render/display_list_check.h"
 #include "ui/render/painter.h"
 #include "ui/runtime/pointer_session.h"
 #include "ui/runtime/system_chrome.h"
@@ -240,6 +241,7 @@ DisplayList Runtime::displayList() const {
     }
     painter.popClip();
   }
+  verifyDisplayList(list);
   return list;
 }
 

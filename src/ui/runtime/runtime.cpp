@@ -2,6 +2,7 @@
 // presentation layers and input routing live in files of their own.
 #include "ui/runtime/runtime.h"
 
+#include "ui/runtime/build_loop_check.h"
 #include "ui/runtime/pointer_session.h"
 
 namespace ui {
@@ -43,7 +44,7 @@ bool Runtime::update() {
   frameOwed_ = true;
   // Appear actions and task starts may change state; settle that before drawing, but never loop
   // forever on a view that changes state every time it appears.
-  for (int pass = 0; pass < 8 && dirty_; ++pass) {
+  for (int pass = 0; pass < buildPassesPerUpdate && dirty_; ++pass) {
     dirty_ = false;
     building_ = true;
     std::vector<std::function<void()>> effects;
@@ -57,6 +58,7 @@ bool Runtime::update() {
     ++buildCount_;
     for (auto& effect : effects) effect();
   }
+  if (dirty_ && checksBuildLoops) failUnsettledBuild();
   return true;
 }
 

@@ -154,7 +154,7 @@ class Runtime final : public BuildScope {
 
   // --- BuildScope: for views and elements while building ------------------------------------
 
-  void enterComposite(Identity id, const void* base, size_t size) override;
+  void enterComposite(Identity id, const void* base, size_t size, const char* typeName) override;
   void leaveComposite() override;
   std::shared_ptr<detail::StateSlotBase> stateSlot(
       const void* member, std::type_index type,
@@ -304,6 +304,7 @@ class Runtime final : public BuildScope {
   std::unordered_map<Identity, Scope, IdentityHash> scopes_;
   std::vector<Scope*> compositeStack_;
   std::vector<std::pair<const void*, size_t>> compositeBytes_;
+  std::vector<const char*> compositeNames_;
 
   std::unordered_map<Identity, std::function<void()>, IdentityHash> appearing_;
   std::unordered_set<Identity, IdentityHash> appeared_;

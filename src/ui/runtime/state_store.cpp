@@ -15,14 +15,16 @@ std::any& Runtime::elementSlot(Identity id, std::type_index type) {
   return scope(id).internals[type];
 }
 
-void Runtime::enterComposite(Identity id, const void* base, size_t size) {
+void Runtime::enterComposite(Identity id, const void* base, size_t size, const char* typeName) {
   compositeStack_.push_back(&scope(id));
   compositeBytes_.emplace_back(base, size);
+  compositeNames_.push_back(typeName);
 }
 
 void Runtime::leaveComposite() {
   compositeStack_.pop_back();
   compositeBytes_.pop_back();
+  compositeNames_.pop_back();
 }
 
 bool Runtime::isStateMember(const void* member) const {
@@ -47,6 +49,7 @@ std::shared_ptr<detail::StateSlotBase> Runtime::stateSlot(
     if (!slot) {
       slot = make();
       slot->changed = invalidator_;
+      slot->owner = compositeNames_[i];
     }
     return slot;
   }

@@ -31,7 +31,8 @@ class BuildScope : public ElementHost {
   }
 
   // Composite views: their State members resolve against the innermost open composite.
-  virtual void enterComposite(Identity id, const void* base, size_t size) = 0;
+  // `typeName` is the composite's type as the compiler names it (typeid), for messages.
+  virtual void enterComposite(Identity id, const void* base, size_t size, const char* typeName) = 0;
   virtual void leaveComposite() = 0;
   virtual std::shared_ptr<detail::StateSlotBase> stateSlot(
       const void* member, std::type_index type,

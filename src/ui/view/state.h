@@ -15,10 +15,20 @@ namespace detail {
 struct StateSlotBase {
   virtual ~StateSlotBase() = default;
   std::weak_ptr<std::function<void()>> changed;
-  void notifyChanged() const {
-    if (const auto callback = changed.lock()) (*callback)();
-  }
+  // The type (as the compiler names it) of the composite view the slot belongs to, so that a view
+  // that keeps changing its own state can be named.
+  const char* owner = nullptr;
+  void notifyChanged() const;
 };
+
+// The owner of the slot written last (main thread only): what a build loop that never settles
+// reports.
+inline const char* lastChangedStateOwner = nullptr;
+
+inline void StateSlotBase::notifyChanged() const {
+  lastChangedStateOwner = owner;
+  if (const auto callback = changed.lock()) (*callback)();
+}
 
 template <class T>
 struct StateSlot final : StateSlotBase {

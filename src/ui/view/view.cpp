@@ -283,10 +283,11 @@ View View::accessibilityLabel(std::string label) const {
                  });
 }
 
-ElementPtr detail::buildComposite(BuildContext& context, uint64_t type, const void* value,
-                                  size_t size, const std::function<View()>& body) {
+ElementPtr detail::buildComposite(BuildContext& context, uint64_t type, const char* typeName,
+                                  const void* value, size_t size,
+                                  const std::function<View()>& body) {
   const Identity id = context.id.child(type);
-  context.scope.enterComposite(id, value, size);
+  context.scope.enterComposite(id, value, size, typeName);
   View content;
   try {
     const BodyEnvironment environment(*context.environment);

@@ -134,15 +134,15 @@ uint64_t typeKey() {
 
 // Builds a composite: derives its identity from `type`, opens its state scope over the bytes of
 // `value`, calls `body` and builds the result.
-ElementPtr buildComposite(BuildContext& context, uint64_t type, const void* value, size_t size,
-                          const std::function<View()>& body);
+ElementPtr buildComposite(BuildContext& context, uint64_t type, const char* typeName,
+                          const void* value, size_t size, const std::function<View()>& body);
 
 template <class T>
 class CompositeNode final : public ViewNode {
  public:
   explicit CompositeNode(T value) : value_(std::move(value)) {}
   ElementPtr build(BuildContext& context) const override {
-    return buildComposite(context, typeKey<T>(), &value_, sizeof(T),
+    return buildComposite(context, typeKey<T>(), typeid(T).name(), &value_, sizeof(T),
                           [this] { return View(value_.body()); });
   }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace ui {
+
+// How many builds one update may run while appear actions and task starts change state, before
+// it gives up and draws what it has.
+inline constexpr int buildPassesPerUpdate = 8;
+
+// A view that changes state every time it is built (in its body, in an appear action that makes it
+// appear again, in a task that starts at once and writes) would rebuild forever. Release builds
+// draw what the last pass built; debug builds (where NDEBUG is not defined) stop the program with
+// a message that names the view whose state changed last, since the picture drawn is one of a
+// loop and the cause is far from anything a person sees.
+#ifdef NDEBUG
+inline constexpr bool checksBuildLoops = false;
+#else
+inline constexpr bool checksBuildLoops = true;
+#endif
+
+// The message for an update whose builds did not settle: names the composite view whose State
+// was written last (`owner`, as typeid names it, or nothing when the change came from elsewhere).
+const char* unsettledBuildMessage(const char* owner);
+
+// Stops the program with that message (debug builds only).
+void failUnsettledBuild();
+
+}  // namespace ui
