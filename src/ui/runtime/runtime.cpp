@@ -2,7 +2,7 @@
 // presentation layers and input routing live in files of their own.
 #include "ui/runtime/runtime.h"
 
-#include "ui/runtime/build_loop_check.h"
+#include "ui/runtime/build_checks.h"
 #include "ui/runtime/pointer_session.h"
 
 namespace ui {

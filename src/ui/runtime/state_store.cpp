@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ui/runtime/build_checks.h"
+
 namespace ui {
 
 Runtime::Scope& Runtime::scope(Identity id) {
@@ -53,6 +55,8 @@ std::shared_ptr<detail::StateSlotBase> Runtime::stateSlot(
     }
     return slot;
   }
+  if (checksStateScopes)
+    failStateOutsideComposite(compositeNames_.empty() ? nullptr : compositeNames_.back());
   return make();
 }
 

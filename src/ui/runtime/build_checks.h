@@ -24,4 +24,16 @@ const char* unsettledBuildMessage(const char* owner);
 // Stops the program with that message (debug builds only).
 void failUnsettledBuild();
 
+// A State read or written while views are built must be a member of a composite view being built:
+// one made inside body(), or held by a value that is not a composite view, would start again at
+// every build and its writes would reach nothing. Debug builds stop there with a message naming
+// the innermost composite being built (`inside`, as typeid names it).
+#ifdef NDEBUG
+inline constexpr bool checksStateScopes = false;
+#else
+inline constexpr bool checksStateScopes = true;
+#endif
+const char* stateOutsideCompositeMessage(const char* inside);
+void failStateOutsideComposite(const char* inside);
+
 }  // namespace ui

@@ -1,4 +1,4 @@
-#include "ui/runtime/build_loop_check.h"
+#include "ui/runtime/build_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct RestlessBanner {
   }
 };
 
-TEST(BuildLoopCheckDeathTest, AViewThatNeverSettlesIsNamed) {
+TEST(BuildChecksDeathTest, AViewThatNeverSettlesIsNamed) {
   if constexpr (!checksBuildLoops) GTEST_SKIP() << "release builds check nothing";
   // The test program has started font threads by now: the child starts afresh.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -30,7 +30,23 @@ TEST(BuildLoopCheckDeathTest, AViewThatNeverSettlesIsNamed) {
                "RestlessBanner");
 }
 
-TEST(BuildLoopCheck, TheMessageSaysWhenNoStateChanged) {
+// A State made inside body() is not the view's: it would start again at every build.
+struct ForgetfulField {
+  View body() const {
+    State<std::string> draft{"typed"};
+    return Text(draft.get());
+  }
+};
+
+TEST(BuildChecksDeathTest, AStateOutsideEveryCompositeIsCaughtWhereItIsUsed) {
+  if constexpr (!checksStateScopes) GTEST_SKIP() << "release builds check nothing";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(TestDriver{ForgetfulField{}},
+               "State was used while ui::\\(anonymous namespace\\)::ForgetfulField was being "
+               "built, but it is not a member");
+}
+
+TEST(BuildChecks, TheMessageSaysWhenNoStateChanged) {
   const std::string message = unsettledBuildMessage(nullptr);
   EXPECT_NE(message.find("invalidate() directly"), std::string::npos);
   EXPECT_NE(message.find("only when the new value differs"), std::string::npos);
