@@ -7,44 +7,42 @@ namespace ui {
 
 namespace {
 
-enum class Nesting { none, clip, opacity, shadow, scale };
-
 struct PushedNesting {
-  Nesting operator()(const PushClipCommand&) const { return Nesting::clip; }
-  Nesting operator()(const PushOpacityCommand&) const { return Nesting::opacity; }
-  Nesting operator()(const PushShadowCommand&) const { return Nesting::shadow; }
-  Nesting operator()(const PushScaleCommand&) const { return Nesting::scale; }
+  NestingKind operator()(const PushClipCommand&) const { return NestingKind::clip; }
+  NestingKind operator()(const PushOpacityCommand&) const { return NestingKind::opacity; }
+  NestingKind operator()(const PushShadowCommand&) const { return NestingKind::shadow; }
+  NestingKind operator()(const PushScaleCommand&) const { return NestingKind::scale; }
   template <typename Other>
-  Nesting operator()(const Other&) const {
-    return Nesting::none;
+  NestingKind operator()(const Other&) const {
+    return NestingKind::none;
   }
 };
 
 struct PoppedNesting {
-  Nesting operator()(const PopClipCommand&) const { return Nesting::clip; }
-  Nesting operator()(const PopOpacityCommand&) const { return Nesting::opacity; }
-  Nesting operator()(const PopShadowCommand&) const { return Nesting::shadow; }
-  Nesting operator()(const PopScaleCommand&) const { return Nesting::scale; }
+  NestingKind operator()(const PopClipCommand&) const { return NestingKind::clip; }
+  NestingKind operator()(const PopOpacityCommand&) const { return NestingKind::opacity; }
+  NestingKind operator()(const PopShadowCommand&) const { return NestingKind::shadow; }
+  NestingKind operator()(const PopScaleCommand&) const { return NestingKind::scale; }
   template <typename Other>
-  Nesting operator()(const Other&) const {
-    return Nesting::none;
+  NestingKind operator()(const Other&) const {
+    return NestingKind::none;
   }
 };
 
-Nesting pushed(const DisplayCommand& command) {
+}  // namespace
+
+NestingKind pushedKind(const DisplayCommand& command) {
   return std::visit(PushedNesting{}, command);
 }
-Nesting popped(const DisplayCommand& command) {
+NestingKind poppedKind(const DisplayCommand& command) {
   return std::visit(PoppedNesting{}, command);
 }
 
-}  // namespace
-
 bool isPush(const DisplayCommand& command) {
-  return pushed(command) != Nesting::none;
+  return pushedKind(command) != NestingKind::none;
 }
 bool isPop(const DisplayCommand& command) {
-  return popped(command) != Nesting::none;
+  return poppedKind(command) != NestingKind::none;
 }
 
 std::vector<std::size_t> matchPushesToPops(const std::vector<DisplayCommand>& commands) {
@@ -55,10 +53,10 @@ std::vector<std::size_t> matchPushesToPops(const std::vector<DisplayCommand>& co
       open.push_back(i);
       continue;
     }
-    const Nesting kind = popped(commands[i]);
-    if (kind == Nesting::none) continue;
-    const auto opener = std::find_if(open.rbegin(), open.rend(),
-                                     [&](std::size_t j) { return pushed(commands[j]) == kind; });
+    const NestingKind kind = poppedKind(commands[i]);
+    if (kind == NestingKind::none) continue;
+    const auto opener = std::find_if(
+        open.rbegin(), open.rend(), [&](std::size_t j) { return pushedKind(commands[j]) == kind; });
     if (opener == open.rend()) continue;
     const auto first = std::prev(opener.base());
     for (auto it = first; it != open.end(); ++it) closers[*it] = i;

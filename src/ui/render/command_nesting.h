@@ -13,6 +13,11 @@ namespace ui {
 // `commands.size()`. So a malformed list still draws, with every push and pop balanced.
 std::vector<std::size_t> matchPushesToPops(const std::vector<DisplayCommand>& commands);
 
+// The kind of nesting a push opens or a pop closes; none for a drawing command.
+enum class NestingKind { none, clip, opacity, shadow, scale };
+NestingKind pushedKind(const DisplayCommand& command);
+NestingKind poppedKind(const DisplayCommand& command);
+
 bool isPush(const DisplayCommand& command);
 bool isPop(const DisplayCommand& command);
 
