@@ -222,7 +222,7 @@ TEST(KeyboardFocus, ReturnAndSpacePressAFocusedButtonOnceAndReturnEndsEditing) {
   EXPECT_EQ(presses, 0) << "Return and Space in a field press no button";
 }
 
-struct Presenter {
+struct FocusPresenter {
   int* confirmations;
   bool refuses = false;
   State<bool> sheet{false};
@@ -258,7 +258,7 @@ TEST(KeyboardFocus, EscapeClosesAnAlertThroughItsButtonAndASheetOnlyWhenItMayBeS
                         Case{"Open sheet", false, Layer::Kind::sheet, true},
                         Case{"Open sheet", true, Layer::Kind::sheet, false}}) {
     int confirmations = 0;
-    TestDriver driver(Presenter{&confirmations, c.refuses});
+    TestDriver driver(FocusPresenter{&confirmations, c.refuses});
     ASSERT_TRUE(driver.tap(c.opens));
     ASSERT_EQ(driver.topLayer().kind, c.presented) << c.opens;
     driver.key("Escape");
@@ -270,7 +270,7 @@ TEST(KeyboardFocus, EscapeClosesAnAlertThroughItsButtonAndASheetOnlyWhenItMayBeS
 
 TEST(KeyboardFocus, OnlyTheTopLayerTakesFocusAndACoveredButtonCannotBePressed) {
   int confirmations = 0;
-  TestDriver driver(Presenter{&confirmations});
+  TestDriver driver(FocusPresenter{&confirmations});
   driver.key("Tab");
   ASSERT_EQ(focusedName(driver), "Open sheet");
   driver.key("Return");

@@ -20,7 +20,7 @@ const Color fadingSheetColour = Color::rgb(0, 0, 1);
 
 // A page with a red band along its bottom that presents a half-height blue sheet, an alert and
 // the share panel.
-struct Presenter {
+struct FadingPresenter {
   State<bool> sheet{false};
   State<bool> raised{false};
   View body() const {
@@ -54,7 +54,7 @@ class ReducedMotion : public ::testing::Test {
     return canvas.at(static_cast<int>(point.x), static_cast<int>(point.y));
   }
 
-  TestDriver driver{Presenter{}};
+  TestDriver driver{FadingPresenter{}};
 };
 
 // The ease in/out curve is symmetric: half way through its time it is half way.
@@ -66,7 +66,7 @@ TEST_F(ReducedMotion, PresentationsCrossFadeWhereTheyRestInsteadOfSlidingOrScali
       {"Open", Layer::Kind::sheet}, {"Raise", Layer::Kind::alert}, {"Share", Layer::Kind::share}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trigger);
-    TestDriver still(Presenter{});
+    TestDriver still(FadingPresenter{});
     ASSERT_TRUE(still.tap(c.trigger));
     const Rect resting = still.topLayer().frame;
 

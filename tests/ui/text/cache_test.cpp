@@ -8,11 +8,11 @@
 namespace ui {
 namespace {
 
-constexpr Font body = Font::system(17);
+constexpr Font cachedFont = Font::system(17);
 
 std::shared_ptr<const TextLayout> layout(TextEngine& engine, std::string_view text,
                                          std::optional<double> width = std::nullopt,
-                                         Font font = body, int lineLimit = 0,
+                                         Font font = cachedFont, int lineLimit = 0,
                                          TextAlignment alignment = TextAlignment::leading) {
   return engine.layout(text, font, width, lineLimit, alignment);
 }
@@ -53,8 +53,8 @@ TEST(TextCacheTest, EveryPartOfTheRequestIsPartOfTheKey) {
       layout(engine, "Lend and earn", 70.0),
       layout(engine, "Lend and earn", 80.0, Font::system(15)),
       layout(engine, "Lend and earn", 80.0, Font::system(17, FontWeight::bold)),
-      layout(engine, "Lend and earn", 80.0, body, 1),
-      layout(engine, "Lend and earn", 80.0, body, 0, TextAlignment::center),
+      layout(engine, "Lend and earn", 80.0, cachedFont, 1),
+      layout(engine, "Lend and earn", 80.0, cachedFont, 0, TextAlignment::center),
   };
   for (const auto& variant : variants) EXPECT_NE(variant, base);
   EXPECT_EQ(engine.shapedCount(), 7u);
@@ -65,7 +65,7 @@ TEST(TextCacheTest, EquivalentRequestsShareALayout) {
   PangoTextEngine engine;
   const auto unconstrained = layout(engine, "Markets");
   EXPECT_EQ(layout(engine, "Markets", infinity), unconstrained);
-  EXPECT_EQ(layout(engine, "Markets", std::nullopt, body, -2), unconstrained);
+  EXPECT_EQ(layout(engine, "Markets", std::nullopt, cachedFont, -2), unconstrained);
 
   const auto zero = layout(engine, "Markets", 0.0);
   EXPECT_EQ(layout(engine, "Markets", -0.0), zero);

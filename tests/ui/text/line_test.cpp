@@ -12,7 +12,7 @@
 namespace ui {
 namespace {
 
-constexpr Font body = Font::system(17);
+constexpr Font lineFont = Font::system(17);
 
 // Grapheme boundaries the slow, obvious way: one cluster at a time from the start.
 std::vector<size_t> referenceStops(std::string_view text) {
@@ -84,7 +84,7 @@ TEST(TextLineTest, CaretStopsBetweenUserPerceivedCharacters) {
   };
   for (const auto& c : cases) {
     TextLine line;
-    line.update(c.text, body);
+    line.update(c.text, lineFont);
     std::vector<size_t> expected{0};
     for (const std::string& character : c.characters)
       expected.push_back(expected.back() + character.size());
@@ -128,7 +128,7 @@ TEST(TextLineTest, CaretStopsAreThoseOfTheWholeText) {
   };
   for (const std::string& text : cases) {
     TextLine line;
-    line.update(text, body);
+    line.update(text, lineFont);
     const std::vector<size_t> stops = wholeTextStops(text);
     EXPECT_EQ(forwardStops(line), stops) << text;
     EXPECT_EQ(backwardStops(line), stops) << text;
@@ -148,14 +148,14 @@ TEST(TextLineTest, ALongLineInSegmentsHasTheStopsAndPositionsOfOneLayout) {
   const std::string text = longMixedText();
   PangoTextEngine engine;
   TextLine line(engine);
-  line.update(text, body);
+  line.update(text, lineFont);
   ASSERT_GT(line.segmentCount(), 10u);
 
   const std::vector<size_t> stops = referenceStops(text);
   EXPECT_EQ(forwardStops(line), stops);
   EXPECT_EQ(backwardStops(line), stops);
 
-  const auto whole = engine.layoutLine(text, body);
+  const auto whole = engine.layoutLine(text, lineFont);
   EXPECT_NEAR(line.width(), whole->size().width, 0.01);
   EXPECT_NEAR(line.height(), whole->size().height, 0.01);
   for (const size_t stop : stops) {
@@ -168,7 +168,7 @@ TEST(TextLineTest, APointHitsTheNearestCaretStop) {
   for (const std::string& text :
        {std::string("a\U0001F44D\U0001F3FDb\U0001F1FF\U0001F1E6 e\u0301 W"), longMixedText()}) {
     TextLine line;
-    line.update(text, body);
+    line.update(text, lineFont);
     const std::vector<size_t> stops = referenceStops(text);
     for (size_t i = 0; i + 1 < stops.size(); ++i) {
       const double x0 = line.caretX(stops[i]);
@@ -207,13 +207,13 @@ TEST(TextLineTest, AnEditReshapesOnlyWhatItTouches) {
   for (const auto& c : cases) {
     PangoTextEngine engine;
     TextLine line(engine);
-    line.update(base, body);
+    line.update(base, lineFont);
     const size_t before = engine.shapedCount();
-    line.update(c.after, body);
+    line.update(c.after, lineFont);
     EXPECT_LE(engine.shapedCount() - before, c.mostShaped) << c.label;
 
     TextLine fresh(engine);
-    fresh.update(c.after, body);
+    fresh.update(c.after, lineFont);
     const std::vector<size_t> stops = referenceStops(c.after);
     EXPECT_EQ(forwardStops(line), stops) << c.label;
     EXPECT_NEAR(line.width(), fresh.width(), 0.01) << c.label;
@@ -224,7 +224,7 @@ TEST(TextLineTest, AnEditReshapesOnlyWhatItTouches) {
     const size_t shaped = engine.shapedCount();
     line.caretStopAt(line.width() / 3);
     line.previousCaretStop(c.after.size());
-    line.update(c.after, body);
+    line.update(c.after, lineFont);
     EXPECT_EQ(engine.shapedCount(), shaped) << c.label;
   }
 }
@@ -235,20 +235,20 @@ TEST(TextLineTest, RightToLeftTextKeepsTheLineWhole) {
   const std::string base = longMixedText();
   const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD";
   TextLine line;
-  line.update(base, body);
+  line.update(base, lineFont);
   const size_t segments = line.segmentCount();
   ASSERT_GT(segments, 1u);
 
-  line.update(base.substr(0, 100) + hebrew + base.substr(100), body);
+  line.update(base.substr(0, 100) + hebrew + base.substr(100), lineFont);
   EXPECT_EQ(line.segmentCount(), 1u);
   EXPECT_EQ(forwardStops(line), referenceStops(line.text()));
-  line.update(base, body);
+  line.update(base, lineFont);
   EXPECT_EQ(line.segmentCount(), segments);
 }
 
 TEST(TextLineTest, OnlyPiecesReachingIntoTheRangeAreDrawn) {
   TextLine line;
-  line.update(longMixedText(), body);
+  line.update(longMixedText(), lineFont);
   const double left = line.width() / 2;
   const double right = left + 300;
   const std::vector<TextLine::Piece> pieces = line.pieces(left, right);

@@ -59,7 +59,7 @@ TEST(EnvironmentValues, AChangedValueReachesTheViewsBelowOnTheNextBuild) {
 }
 
 // A sheet is built in a layer of its own, away from the view that presents it.
-struct Presenter {
+struct ValuesPresenter {
   State<bool> showing{false};
   View body() const {
     return VStack({Button("Open", [this] { showing.set(true); }),
@@ -73,7 +73,7 @@ struct Presenter {
 };
 
 TEST(EnvironmentValues, ASheetSeesTheValuesItsPresenterSees) {
-  TestDriver driver(View(Presenter{}).environment(Greeting{"from the root"}));
+  TestDriver driver(View(ValuesPresenter{}).environment(Greeting{"from the root"}));
   ASSERT_TRUE(driver.tap("Open"));
   const std::vector<TreeLayer> layers = driver.tree();
   ASSERT_EQ(layers.size(), 2u);
