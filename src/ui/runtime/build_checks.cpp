@@ -46,13 +46,13 @@ const char* stateOutsideCompositeMessage(const char* inside) {
 }
 
 void failStateOutsideComposite(const char* inside) {
-  if constexpr (!checksStateScopes) return;
+  if constexpr (!checksBuilds) return;
   std::fprintf(stderr, "%s\n", stateOutsideCompositeMessage(inside));
   std::abort();
 }
 
 void failUnsettledBuild() {
-  if constexpr (!checksBuildLoops) return;
+  if constexpr (!checksBuilds) return;
   std::fprintf(stderr, "%s\n", unsettledBuildMessage(detail::lastChangedStateOwner));
   std::abort();
 }

@@ -29,12 +29,10 @@ void Runtime::invalidate() {
 }
 
 void Runtime::markNeedsPaint() {
-  if (frameOwed_ || dirty_) {
-    frameOwed_ = true;
-    return;
-  }
+  // A frame already owed or a rebuild already marked has asked the host for a frame.
+  const bool asked = frameOwed_ || dirty_;
   frameOwed_ = true;
-  if (!building_) services_.requestFrame();
+  if (!asked && !building_) services_.requestFrame();
 }
 
 bool Runtime::update() {
@@ -58,7 +56,7 @@ bool Runtime::update() {
     ++buildCount_;
     for (auto& effect : effects) effect();
   }
-  if (dirty_ && checksBuildLoops) failUnsettledBuild();
+  if (dirty_ && checksBuilds) failUnsettledBuild();
   return true;
 }
 

@@ -55,7 +55,7 @@ std::shared_ptr<detail::StateSlotBase> Runtime::stateSlot(
     }
     return slot;
   }
-  if (checksStateScopes)
+  if (checksBuilds)
     failStateOutsideComposite(compositeNames_.empty() ? nullptr : compositeNames_.back());
   return make();
 }

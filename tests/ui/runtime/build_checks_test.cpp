@@ -22,7 +22,7 @@ struct RestlessBanner {
 };
 
 TEST(BuildChecksDeathTest, AViewThatNeverSettlesIsNamed) {
-  if constexpr (!checksBuildLoops) GTEST_SKIP() << "release builds check nothing";
+  if constexpr (!checksBuilds) GTEST_SKIP() << "release builds check nothing";
   // The test program has started font threads by now: the child starts afresh.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(TestDriver{RestlessBanner{}},
@@ -39,7 +39,7 @@ struct ForgetfulField {
 };
 
 TEST(BuildChecksDeathTest, AStateOutsideEveryCompositeIsCaughtWhereItIsUsed) {
-  if constexpr (!checksStateScopes) GTEST_SKIP() << "release builds check nothing";
+  if constexpr (!checksBuilds) GTEST_SKIP() << "release builds check nothing";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(TestDriver{ForgetfulField{}},
                "State was used while ui::\\(anonymous namespace\\)::ForgetfulField was being "
