@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "ui/core/pixel_grid.h"
 #include "ui/render/command_bounds.h"
 #include "ui/render/command_nesting.h"
 #include "ui/render/frame_damage.h"
@@ -34,16 +35,12 @@ bool touches(const Rect& a, const Rect& b) {
 std::vector<Rect> pixelAreas(const std::vector<Rect>& damage, double scale, const Rect& whole) {
   std::vector<Rect> areas;
   for (const Rect& rect : damage) {
-    const double x0 = std::floor(rect.minX() * scale) - 1;
-    const double y0 = std::floor(rect.minY() * scale) - 1;
-    const double x1 = std::ceil(rect.maxX() * scale) + 1;
-    const double y1 = std::ceil(rect.maxY() * scale) + 1;
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
+    const Rect pixels = pixelsCovering(deviceRect(rect, scale)).insetBy(-1, -1);
+    if (!std::isfinite(pixels.minX()) || !std::isfinite(pixels.minY()) ||
+        !std::isfinite(pixels.maxX()) || !std::isfinite(pixels.maxY())) {
       return {whole};
     }
-    if (const std::optional<Rect> area = intersection(whole, {{x0, y0}, {x1 - x0, y1 - y0}})) {
-      areas.push_back(*area);
-    }
+    if (const std::optional<Rect> area = intersection(whole, pixels)) areas.push_back(*area);
   }
   for (bool joined = true; joined && areas.size() > 1;) {
     joined = false;
@@ -86,7 +83,7 @@ void renderArea(cairo_t* cr, const DisplayList& list, double scale, const Rect& 
 
 // Where a moving layer's origin is put down: the device pixel nearest to it.
 Point snappedOrigin(Point origin, double scale) {
-  return {std::round(origin.x * scale), std::round(origin.y * scale)};
+  return nearestPixel(Point{origin.x * scale, origin.y * scale});
 }
 
 }  // namespace
@@ -225,10 +222,11 @@ FrameCompositor::LayerBitmap& FrameCompositor::layerBitmap(std::size_t index,
   // kept from an earlier frame is then the very bitmap this frame would draw.
   const Point snapped = snappedOrigin(moving.origin, scale);
   const Point shift{snapped.x - moving.origin.x * scale, snapped.y - moving.origin.y * scale};
-  const double x0 = std::floor(shown->minX() * scale + shift.x);
-  const double y0 = std::floor(shown->minY() * scale + shift.y);
-  const double x1 = std::ceil(shown->maxX() * scale + shift.x);
-  const double y1 = std::ceil(shown->maxY() * scale + shift.y);
+  const Rect pixels = pixelsCovering(deviceRect(*shown, scale).offsetBy(shift.x, shift.y));
+  const double x0 = pixels.minX();
+  const double y0 = pixels.minY();
+  const double x1 = pixels.maxX();
+  const double y1 = pixels.maxY();
   if (!(x1 > x0) || !(y1 > y0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) {
     return bitmap;
   }
@@ -243,11 +241,10 @@ FrameCompositor::LayerBitmap& FrameCompositor::layerBitmap(std::size_t index,
   // Whatever a layer draws over an opaque backing stays opaque: that part is copied, not blended.
   if (!commands.empty()) {
     if (const std::optional<Rect> opaque = opaqueInterior(commands.front())) {
-      const double ox0 = std::max(std::ceil(opaque->minX() * scale + shift.x), x0) - x0;
-      const double oy0 = std::max(std::ceil(opaque->minY() * scale + shift.y), y0) - y0;
-      const double ox1 = std::min(std::floor(opaque->maxX() * scale + shift.x), x1) - x0;
-      const double oy1 = std::min(std::floor(opaque->maxY() * scale + shift.y), y1) - y0;
-      if (ox1 > ox0 && oy1 > oy0) bitmap.opaque = Rect{{ox0, oy0}, {ox1 - ox0, oy1 - oy0}};
+      const Rect inside = pixelsInside(deviceRect(*opaque, scale).offsetBy(shift.x, shift.y));
+      if (const std::optional<Rect> copied = intersection(inside, pixels)) {
+        bitmap.opaque = copied->offsetBy(-x0, -y0);
+      }
     }
   }
   return bitmap;
@@ -278,12 +275,7 @@ std::optional<Rect> FrameCompositor::copiedArea(const DisplayList& list, std::si
   }
   for (const PushClipCommand* clip : open) {
     if (clip->shape.kind != ShapeOutline::Kind::rectangle || !area) return std::nullopt;
-    const Rect& r = clip->rect;
-    const double x0 = std::ceil(r.minX() * scale);
-    const double y0 = std::ceil(r.minY() * scale);
-    const double x1 = std::floor(r.maxX() * scale);
-    const double y1 = std::floor(r.maxY() * scale);
-    area = intersection(*area, {{x0, y0}, {x1 - x0, y1 - y0}});
+    area = intersection(*area, pixelsInside(deviceRect(clip->rect, scale)));
   }
   return area;
 }

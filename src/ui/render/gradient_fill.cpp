@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "ui/render/paint_source.h"
-#include "ui/render/pixel_phase.h"
+#include "ui/core/pixel_grid.h"
 #include "ui/render/renderer.h"
 #include "ui/render/surface_cache.h"
 

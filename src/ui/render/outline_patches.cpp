@@ -11,7 +11,7 @@
 #include "ui/core/cairo_handles.h"
 #include "ui/render/command_bounds.h"
 #include "ui/render/paint_source.h"
-#include "ui/render/pixel_phase.h"
+#include "ui/core/pixel_grid.h"
 #include "ui/render/renderer.h"
 #include "ui/render/surface_cache.h"
 
