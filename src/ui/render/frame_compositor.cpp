@@ -8,6 +8,7 @@
 #include "ui/render/command_bounds.h"
 #include "ui/render/command_nesting.h"
 #include "ui/render/frame_damage.h"
+#include "ui/render/frame_exactness_check.h"
 #include "ui/render/image_memory.h"
 #include "ui/render/moved_commands.h"
 #include "ui/render/renderer.h"
@@ -117,6 +118,7 @@ std::vector<Rect> FrameCompositor::drawAtRest(cairo_surface_t* target, const Dis
   const ContextHandle cr(cairo_create(target));
   for (const Rect& area : areas) renderArea(cr.get(), list, scale, area);
   exact_ = true;
+  if (damage) verifyFrameExact(target, list, scale, areas);
   return areas;
 }
 
