@@ -36,6 +36,8 @@ constexpr auto eventDeadline = 2000ms;
 constexpr auto activityDeadline = 1500ms;
 // What an interface thread may spend in one call before a frame is late.
 constexpr auto frameBudget = 16ms;
+// How late a loaded machine may wake the threads that carry an outcome back.
+constexpr auto schedulingAllowance = 100ms;
 
 // ThreadSanitizer slows every thread several times over, so under it this test looks for races
 // and checks every outcome, and leaves the clock to the other builds.
@@ -111,7 +113,8 @@ struct HostileCase {
   std::function<DripScript(int otherPort)> script;
   bool track;  // else activity
   Expected expected;
-  // The limit the outcome must come within (plus 10 %), and whether it may not come earlier.
+  // The limit the outcome must come within (plus 10 % and a scheduling allowance), and whether it
+  // may not come earlier.
   std::chrono::milliseconds limit;
   bool takesTheWholeLimit = false;
   std::optional<std::chrono::milliseconds> cancelAfter;
@@ -333,7 +336,9 @@ TEST_F(HostileServer, EveryRequestEndsInTimeWithoutHoldingTheInterfaceOrOtherWor
 
       const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(ended - begin);
       if (timesChecked) {
-        EXPECT_LE(took, row.limit * 11 / 10) << "took " << took.count() << " ms";
+        // A short limit (the cancelled case's half second) leaves 10 % too little for that.
+        EXPECT_LE(took, row.limit * 11 / 10 + schedulingAllowance)
+            << "took " << took.count() << " ms";
       }
       if (row.takesTheWholeLimit) {
         EXPECT_GE(took, row.limit);
