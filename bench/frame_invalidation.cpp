@@ -3,7 +3,8 @@
 //   PressFrame       a finger goes down on a bottom-bar tab (the press highlight)
 //   CaretBlinkFrame  the amount field's caret shows or hides, half a second apart
 //   FocusMoveFrame   Tab and Shift+Tab move the focus ring between the header's buttons
-//   ScrollStepFrame  a wheel step of a few points down the Home page, then back up
+//   ScrollStepFrame  a wheel step of a few points down the Money page, then back up (Home fits
+//                    the window and does not scroll)
 // Counters: builds per frame (how often the runtime rebuilt the tree for one of these frames).
 // Run on one core: taskset -c 2 build/release/bench/orvix_bench_frame_invalidation
 #include <benchmark/benchmark.h>
@@ -84,8 +85,17 @@ void FocusMoveFrame(benchmark::State& state) {
 BENCHMARK(FocusMoveFrame)->Unit(benchmark::kMicrosecond);
 
 void ScrollStepFrame(benchmark::State& state) {
-  OpenedApp app("Home");
+  OpenedApp app("Money");
   ui::TestDriver& driver = *app.driver;
+  const auto title = driver.find("Add money or cash out to your bank.");
+  if (!title) return state.SkipWithError("no subtitle on Money");
+  driver.runtime().scrollWheel({195, 400}, 0, 6);
+  driver.host().displayList();
+  const auto moved = driver.find("Add money or cash out to your bank.");
+  if (!moved || moved->frame.y() == title->frame.y()) {
+    return state.SkipWithError("a wheel step does not scroll the Money page");
+  }
+  driver.runtime().scrollWheel({195, 400}, 0, -6);
   FrameRenderer renderer;
   renderer.drawFullFrame(driver.host());
   const int builds = driver.runtime().buildCount();
