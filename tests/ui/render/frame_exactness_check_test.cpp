@@ -9,7 +9,7 @@
 namespace ui {
 namespace {
 
-constexpr double scale = 2;
+constexpr double checkScale = 2;
 
 DisplayList twoSquares(Color second) {
   return DisplayList{{100, 100},
@@ -31,22 +31,22 @@ void scribble(cairo_surface_t* image) {
 }
 
 TEST(FrameExactness, AFrameDrawnInPartAgreesWithAFreshRender) {
-  testsupport::CompositedWindow window({100, 100}, scale);
+  testsupport::CompositedWindow window({100, 100}, checkScale);
   window.draw(twoSquares(Color::rgb(0.1, 0.1, 0.8)));
   const DisplayList changed = twoSquares(Color::rgb(0.1, 0.7, 0.1));
   const std::vector<Rect> areas = window.draw(changed);
   ASSERT_LT(window.drawnFraction(areas), 0.5) << "the change is drawn in part";
-  EXPECT_EQ(frameExactnessFault(window.image(), changed, scale, areas), std::nullopt);
+  EXPECT_EQ(frameExactnessFault(window.image(), changed, checkScale, areas), std::nullopt);
 }
 
 TEST(FrameExactness, APixelLeftBehindIsNamedWithWhatDrawsThere) {
-  testsupport::CompositedWindow window({100, 100}, scale);
+  testsupport::CompositedWindow window({100, 100}, checkScale);
   window.draw(twoSquares(Color::rgb(0.1, 0.1, 0.8)));
   scribble(window.image());
   const DisplayList changed = twoSquares(Color::rgb(0.1, 0.7, 0.1));
   const std::vector<Rect> areas{{{98, 98}, {44, 44}}};
   const std::optional<std::string> fault =
-      frameExactnessFault(window.image(), changed, scale, areas);
+      frameExactnessFault(window.image(), changed, checkScale, areas);
   ASSERT_TRUE(fault.has_value());
   EXPECT_NE(fault->find("device pixel (30, 30)"), std::string::npos) << *fault;
   EXPECT_NE(fault->find("(15.25, 15.25) in points"), std::string::npos) << *fault;
@@ -60,7 +60,7 @@ TEST(FrameExactnessDeathTest, TheCompositorStopsADebugBuildOnAFrameThatIsNotExac
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
-        testsupport::CompositedWindow window({100, 100}, scale);
+        testsupport::CompositedWindow window({100, 100}, checkScale);
         window.draw(twoSquares(Color::rgb(0.1, 0.1, 0.8)));
         scribble(window.image());
         window.draw(twoSquares(Color::rgb(0.1, 0.7, 0.1)));
