@@ -16,6 +16,8 @@
 namespace platform {
 
 std::string localized(const char* text) {
+  // gettext answers the empty text with the catalogue's header.
+  if (*text == '\0') return {};
   return gettext(text);
 }
 
