@@ -55,7 +55,7 @@ std::vector<std::string> textsOf(const json& tree) {
   return texts;
 }
 
-bool shows(const std::vector<std::string>& texts, const std::string& text) {
+bool listsText(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
@@ -75,13 +75,13 @@ constexpr const char* acceptEnglish = "tap:Acknowledge beta notice";
 
 TEST(PreviewLanguage, GermanGateTranslatesItsFrameAndKeepsTheLegalWordingAsApproved) {
   const std::vector<std::string> texts = textsOf(treeInLanguage("de", {}));
-  EXPECT_TRUE(shows(texts, "Rechtliches und Risiken"));
-  EXPECT_TRUE(shows(texts, "Beta-Hinweis best\u00E4tigen"));
-  EXPECT_TRUE(shows(texts, "Version za-counsel-draft-2026-07-14")) << "the version as written";
-  EXPECT_FALSE(shows(texts, "Legal and risk"));
+  EXPECT_TRUE(listsText(texts, "Rechtliches und Risiken"));
+  EXPECT_TRUE(listsText(texts, "Beta-Hinweis best\u00E4tigen"));
+  EXPECT_TRUE(listsText(texts, "Version za-counsel-draft-2026-07-14")) << "the version as written";
+  EXPECT_FALSE(listsText(texts, "Legal and risk"));
   // The legal pack is shown in English in every language.
-  EXPECT_TRUE(shows(texts, "Counsel-review draft"));
-  EXPECT_TRUE(shows(texts, "Risk summary"));
+  EXPECT_TRUE(listsText(texts, "Counsel-review draft"));
+  EXPECT_TRUE(listsText(texts, "Risk summary"));
 }
 
 TEST(PreviewLanguage, GermanMarketsReadsFromTheTree) {
@@ -90,20 +90,20 @@ TEST(PreviewLanguage, GermanMarketsReadsFromTheTree) {
   for (const char* german : {"M\u00E4rkte", "Start", "Geld", "Karte", "Aktivit\u00E4t",
                              "Bereitstellen", "Leihen", "BDAG-Einlagenmarkt", "BDAG-Position",
                              "Gew\u00E4hlt: Bereitstellen", "APY Offen", "Zur\u00FCckzahlen"}) {
-    EXPECT_TRUE(shows(texts, german)) << german;
+    EXPECT_TRUE(listsText(texts, german)) << german;
   }
-  EXPECT_FALSE(shows(texts, "Markets"));
+  EXPECT_FALSE(listsText(texts, "Markets"));
   // Tickers and figures keep their given form.
-  EXPECT_TRUE(shows(texts, "BDAG"));
-  EXPECT_TRUE(shows(texts, "--"));
+  EXPECT_TRUE(listsText(texts, "BDAG"));
+  EXPECT_TRUE(listsText(texts, "--"));
 }
 
 TEST(PreviewLanguage, WithoutACatalogueForTheLanguageTheInterfaceIsEnglish) {
   for (const char* language : {"", "fr", "C"}) {
     const std::vector<std::string> texts = textsOf(
         treeInLanguage(language, {"--step", acceptEnglish}, {"-orvixDestination", "Markets"}));
-    EXPECT_TRUE(shows(texts, "Markets")) << "LANGUAGE=" << language;
-    EXPECT_TRUE(shows(texts, "Supply intent selected")) << "LANGUAGE=" << language;
+    EXPECT_TRUE(listsText(texts, "Markets")) << "LANGUAGE=" << language;
+    EXPECT_TRUE(listsText(texts, "Supply intent selected")) << "LANGUAGE=" << language;
   }
 }
 
