@@ -11,6 +11,11 @@ file(RELATIVE_PATH ORVIX_DATA_FROM_BINDIR "${CMAKE_INSTALL_FULL_BINDIR}"
 # installed one sits in bin/, so the same relative path leads to the staged data.
 get_filename_component(ORVIX_STAGED_DATADIR "${CMAKE_BINARY_DIR}/src/${ORVIX_DATA_FROM_BINDIR}"
                        ABSOLUTE)
-set(ORVIX_LOCALE_FROM_BINDIR "${ORVIX_DATA_FROM_BINDIR}/locale")
+# The catalogues go where the prefix keeps every program's (CMAKE_INSTALL_LOCALEDIR), which a
+# packager may move apart from the data folder.
+file(RELATIVE_PATH ORVIX_LOCALE_FROM_BINDIR "${CMAKE_INSTALL_FULL_BINDIR}"
+     "${CMAKE_INSTALL_FULL_LOCALEDIR}")
+get_filename_component(ORVIX_STAGED_LOCALEDIR "${CMAKE_BINARY_DIR}/src/${ORVIX_LOCALE_FROM_BINDIR}"
+                       ABSOLUTE)
 
 include(${CMAKE_CURRENT_LIST_DIR}/OrvixTranslations.cmake)

@@ -1,8 +1,8 @@
 # Translations. Every interface text is marked in the source (platform/localization.h: `tr`,
 # `trLater`, `localized`); the build extracts them into the message template
 # <build>/po/orvix.pot, compiles each po/<language>.po into
-# <language>/LC_MESSAGES/orvix.mo below the staged data folder, and installs those catalogues
-# below the prefix's locale folder. `orvix_po_update` merges the current template into every
+# <language>/LC_MESSAGES/orvix.mo below the staged locale folder, and installs those catalogues
+# below the prefix's locale folder (see OrvixRuntimeData.cmake). `orvix_po_update` merges the current template into every
 # po/<language>.po; the test Translations.CompleteForTemplate fails while one lacks a text.
 find_program(XGETTEXT xgettext)
 find_program(MSGFMT msgfmt)
@@ -30,9 +30,9 @@ file(GLOB translations CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/po/*.po")
 set(catalogues)
 foreach(translation IN LISTS translations)
   get_filename_component(language "${translation}" NAME_WE)
-  set(catalogue "${ORVIX_STAGED_DATADIR}/locale/${language}/LC_MESSAGES/orvix.mo")
+  set(catalogue "${ORVIX_STAGED_LOCALEDIR}/${language}/LC_MESSAGES/orvix.mo")
   add_custom_command(OUTPUT "${catalogue}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${ORVIX_STAGED_DATADIR}/locale/${language}/LC_MESSAGES"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${ORVIX_STAGED_LOCALEDIR}/${language}/LC_MESSAGES"
     COMMAND ${MSGFMT} --check -o "${catalogue}" "${translation}"
     DEPENDS "${translation}" VERBATIM)
   install(FILES "${catalogue}" DESTINATION "${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES")
