@@ -12,6 +12,7 @@
 namespace orvix {
 
 using platform::tr;
+
 namespace {
 
 // Said once, when accepting could not be stored: the acceptance holds for this run only.

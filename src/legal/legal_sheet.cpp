@@ -14,6 +14,7 @@
 namespace orvix {
 
 using platform::tr;
+
 namespace {
 
 struct Notice {

@@ -16,6 +16,7 @@
 namespace orvix {
 
 using platform::tr;
+
 namespace {
 
 // The screen's own fields, as the load writes them. Bindings, not the view value: the load

@@ -6,6 +6,7 @@
 namespace orvix {
 
 using platform::tr;
+
 namespace {
 
 constexpr double cardHeight = 212;

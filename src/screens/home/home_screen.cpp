@@ -16,6 +16,7 @@ namespace orvix {
 
 using platform::tr;
 using platform::trLater;
+
 namespace {
 
 struct TileSpec {

@@ -22,6 +22,7 @@ namespace orvix {
 using platform::tr;
 
 using platform::formatted;
+
 namespace {
 
 // The intent is one of the app's own capitalised words ("Supply", "Borrow"), so ASCII is enough;

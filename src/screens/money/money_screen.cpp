@@ -12,6 +12,7 @@
 namespace orvix {
 
 using platform::tr;
+
 namespace {
 
 // The card that says which way the money goes, under the switch.

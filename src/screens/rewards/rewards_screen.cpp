@@ -17,6 +17,7 @@
 namespace orvix {
 
 using platform::tr;
+
 namespace {
 
 // The ticker the loyalty events carry.

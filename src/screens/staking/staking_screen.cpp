@@ -18,6 +18,7 @@
 namespace orvix {
 
 using platform::tr;
+
 namespace {
 
 // The ticker the staking events carry.
