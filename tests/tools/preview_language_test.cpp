@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,15 +108,15 @@ TEST(PreviewLanguage, WithoutACatalogueForTheLanguageTheInterfaceIsEnglish) {
   }
 }
 
-// German runs longer than English: on every screen, the legal gate and the wallet sheet, at the
-// design size and a small phone's, it may cut no text that English shows whole.
-TEST(PreviewLanguage, GermanCutsNoTextThatEnglishShowsWhole) {
-  struct Page {
-    const char* name;
-    std::vector<std::string> germanSteps;
-    std::vector<std::string> englishSteps;
-    std::vector<std::string> appArguments;
-  };
+// One view of the app: its legal gate, its wallet sheet, or one of its seven screens.
+struct Page {
+  std::string name;
+  std::vector<std::string> germanSteps;
+  std::vector<std::string> englishSteps;
+  std::vector<std::string> appArguments;
+};
+
+std::vector<Page> everyPage() {
   std::vector<Page> pages{{"legal gate", {}, {}, {}},
                           {"wallet sheet",
                            {"--step", acceptGerman, "--step", "tap:Verbinden"},
@@ -128,8 +129,14 @@ TEST(PreviewLanguage, GermanCutsNoTextThatEnglishShowsWhole) {
                      {"--step", acceptEnglish},
                      {"-orvixDestination", destination}});
   }
+  return pages;
+}
+
+// German runs longer than English: on every page, at the design size and a small phone's, it may
+// cut no text that English shows whole.
+TEST(PreviewLanguage, GermanCutsNoTextThatEnglishShowsWhole) {
   for (const char* size : {"390x844", "360x720"}) {
-    for (const Page& page : pages) {
+    for (const Page& page : everyPage()) {
       std::vector<std::string> german = page.germanSteps;
       std::vector<std::string> english = page.englishSteps;
       german.insert(german.begin(), {"--size", size});
@@ -141,6 +148,73 @@ TEST(PreviewLanguage, GermanCutsNoTextThatEnglishShowsWhole) {
       EXPECT_LE(germanCut.size(), englishCut.size())
           << page.name << " at " << size << ": German cuts " << ::testing::PrintToString(germanCut)
           << ", English " << ::testing::PrintToString(englishCut);
+    }
+  }
+}
+
+// The quoted string of a catalogue line (`msgid "..."` or a continuation `"..."`), unescaped.
+std::string quotedText(const std::string& line) {
+  const size_t open = line.find('"');
+  const size_t close = line.rfind('"');
+  std::string text;
+  if (open == std::string::npos || close <= open) return text;
+  for (size_t i = open + 1; i < close; ++i) {
+    if (line[i] == '\\' && i + 1 < close) {
+      ++i;
+      text += line[i] == 'n' ? '\n' : line[i];
+    } else {
+      text += line[i];
+    }
+  }
+  return text;
+}
+
+// The translations of a catalogue source (po file) that differ from their original.
+std::map<std::string, std::string> changedTranslations(const fs::path& po) {
+  std::map<std::string, std::string> changed;
+  std::string original;
+  std::string translation;
+  std::string* reading = nullptr;
+  const auto finish = [&] {
+    if (!original.empty() && !translation.empty() && translation != original) {
+      changed.emplace(original, translation);
+    }
+    original.clear();
+    translation.clear();
+    reading = nullptr;
+  };
+  std::istringstream lines(orvix::testing::readFile(po));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("msgid ", 0) == 0) {
+      finish();
+      original = quotedText(line);
+      reading = &original;
+    } else if (line.rfind("msgstr ", 0) == 0) {
+      translation = quotedText(line);
+      reading = &translation;
+    } else if (line.rfind('"', 0) == 0 && reading != nullptr) {
+      *reading += quotedText(line);
+    } else if (line.empty()) {
+      finish();
+    }
+  }
+  finish();
+  return changed;
+}
+
+// A text marked in one place and shown unmarked in another still reads in English in German:
+// no page shows a text the German catalogue translates.
+TEST(PreviewLanguage, GermanPagesShowNoTextTheCatalogueTranslates) {
+  const std::map<std::string, std::string> german =
+      changedTranslations(fs::path(ORVIX_TEST_DATA) / "../../po/de.po");
+  ASSERT_GT(german.size(), 100u) << "the German catalogue";
+  ASSERT_EQ(german.at("Markets"), "M\u00E4rkte");
+  for (const Page& page : everyPage()) {
+    for (const std::string& text :
+         textsOf(treeInLanguage("de", page.germanSteps, page.appArguments))) {
+      const auto found = german.find(text);
+      EXPECT_TRUE(found == german.end()) << page.name << " shows \"" << text << "\", which reads \""
+                                         << found->second << "\" in German";
     }
   }
 }
