@@ -11,23 +11,11 @@ file(RELATIVE_PATH ORVIX_DATA_FROM_BINDIR "${CMAKE_INSTALL_FULL_BINDIR}"
 # installed one sits in bin/, so the same relative path leads to the staged data.
 get_filename_component(ORVIX_STAGED_DATADIR "${CMAKE_BINARY_DIR}/src/${ORVIX_DATA_FROM_BINDIR}"
                        ABSOLUTE)
-set(ORVIX_LOCALE_FROM_BINDIR "${ORVIX_DATA_FROM_BINDIR}/locale")
+# The catalogues go where the prefix keeps every program's (CMAKE_INSTALL_LOCALEDIR), which a
+# packager may move apart from the data folder.
+file(RELATIVE_PATH ORVIX_LOCALE_FROM_BINDIR "${CMAKE_INSTALL_FULL_BINDIR}"
+     "${CMAKE_INSTALL_FULL_LOCALEDIR}")
+get_filename_component(ORVIX_STAGED_LOCALEDIR "${CMAKE_BINARY_DIR}/src/${ORVIX_LOCALE_FROM_BINDIR}"
+                       ABSOLUTE)
 
-# Translations: po/<language>.po compiles to <language>/LC_MESSAGES/orvix.mo.
-find_program(MSGFMT msgfmt)
-file(GLOB translations CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/po/*.po")
-set(catalogues)
-foreach(translation IN LISTS translations)
-  if(NOT MSGFMT)
-    message(FATAL_ERROR "msgfmt (gettext) is needed to build ${translation}")
-  endif()
-  get_filename_component(language "${translation}" NAME_WE)
-  set(catalogue "${ORVIX_STAGED_DATADIR}/locale/${language}/LC_MESSAGES/orvix.mo")
-  add_custom_command(OUTPUT "${catalogue}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${ORVIX_STAGED_DATADIR}/locale/${language}/LC_MESSAGES"
-    COMMAND ${MSGFMT} --check -o "${catalogue}" "${translation}"
-    DEPENDS "${translation}" VERBATIM)
-  install(FILES "${catalogue}" DESTINATION "${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES")
-  list(APPEND catalogues "${catalogue}")
-endforeach()
-add_custom_target(orvix_catalogues ALL DEPENDS ${catalogues})
+include(${CMAKE_CURRENT_LIST_DIR}/OrvixTranslations.cmake)

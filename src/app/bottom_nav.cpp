@@ -19,7 +19,7 @@ ui::View BottomNav::body() const {
             {ui::Image(std::string(destination.tabIcon()))
                  .font(ui::Font::style(ui::TextStyle::title3).weighted(ui::FontWeight::bold))
                  .frame(ui::FrameSize{std::nullopt, 26}),
-             ui::Text(std::string(destination.rawValue()))
+             ui::Text(destination.title())
                  .font(ui::Font::style(ui::TextStyle::caption).weighted(ui::FontWeight::bold))})
             .foreground(isSelected ? p.text : p.muted)
             .frame(ui::FrameLimits{.maxWidth = ui::infinity})

@@ -5,17 +5,22 @@
 #include "design/palette.h"
 #include "legal/legal_pack.h"
 #include "legal/legal_sheet.h"
+#include "platform/localization.h"
 #include "platform/wall_clock.h"
 #include "screens/wallet/wallet_connect_sheet.h"
 
 namespace orvix {
+
+using platform::tr;
+
 namespace {
 
 // Said once, when accepting could not be stored: the acceptance holds for this run only.
 AppNotice acceptanceNotSavedNotice() {
-  return AppNotice("Couldn't save your acceptance",
-                   "You can keep using Orvix for now, but your acceptance couldn't be stored on "
-                   "this device. You'll be asked to accept again the next time you open the app.");
+  return AppNotice(
+      tr("Couldn't save your acceptance"),
+      tr("You can keep using Orvix for now, but your acceptance couldn't be stored on "
+         "this device. You'll be asked to accept again the next time you open the app."));
 }
 
 }  // namespace
@@ -53,7 +58,7 @@ ui::View ContentView::body() const {
 
   std::optional<ui::AlertContent> alert;
   if (const std::optional<AppNotice>& current = notice.get()) {
-    alert = ui::AlertContent{current->id(), current->title(), current->message(), "OK"};
+    alert = ui::AlertContent{current->id(), current->title(), current->message(), tr("OK")};
   }
 
   return ui::ZStack(

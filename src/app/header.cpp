@@ -20,7 +20,8 @@ ui::View iconButton(const char* icon, const Palette& p, std::function<void()> ac
 ui::View Header::body() const {
   const Palette& p = ui::environment<Palette>();
   // The address itself never appears here: only whether there is one.
-  const std::string title = platform::localized(connectedWallet.empty() ? "Connect" : "Wallet");
+  const std::string title =
+      connectedWallet.empty() ? platform::tr("Connect") : platform::tr("Wallet");
   return ui::HStack(
              {ui::View(OrvixLogo{}).frame(ui::FrameSize{46, 48}), ui::Spacer(),
               iconButton("info.circle.fill", p, [legal = legalSheet] { legal.set(true); }),

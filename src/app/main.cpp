@@ -5,11 +5,6 @@
 #include "platform/localization.h"
 #include "platform/process.h"
 
-// The message catalogues' folder, relative to the executable's (see besideExecutable).
-#ifndef ORVIX_LOCALE_DIR
-#define ORVIX_LOCALE_DIR "../share/locale"
-#endif
-
 int main() {
   const orvix::CommandLine line = orvix::readCommandLine(platform::launchArguments());
   switch (line.action) {
@@ -22,6 +17,6 @@ int main() {
     case orvix::CommandLine::Action::run:
       break;
   }
-  platform::setUpLocalization("orvix", platform::besideExecutable(ORVIX_LOCALE_DIR).string());
+  platform::setUpLocalization("orvix");
   return orvix::OrvixIOSApp{.exitAfterFirstFrame = line.exitAfterFirstFrame}.run();
 }

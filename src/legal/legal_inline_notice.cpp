@@ -2,14 +2,17 @@
 
 #include "design/palette.h"
 #include "legal/legal_pack.h"
+#include "platform/localization.h"
 
 namespace orvix {
+
+using platform::tr;
 
 ui::View LegalInlineNotice::body() const {
   const Palette& p = ui::environment<Palette>();
   return ui::VStack(ui::HorizontalAlignment::leading, 5,
                     {
-                        ui::Text("Before confirmation")
+                        ui::Text(tr("Before confirmation"))
                             .font(ui::Font::system(13, ui::FontWeight::black))
                             .foreground(p.text),
                         ui::Text(inlineLegalSummary(action))

@@ -1,8 +1,11 @@
 #include "legal/legal_link.h"
 
 #include "design/palette.h"
+#include "platform/localization.h"
 
 namespace orvix {
+
+using platform::tr;
 
 ui::View LegalLink::body() const {
   const Palette& p = ui::environment<Palette>();
@@ -12,7 +15,7 @@ ui::View LegalLink::body() const {
           {ui::Text(title).font(
                ui::Font::style(ui::TextStyle::headline).weighted(ui::FontWeight::black)),
            ui::Spacer(),
-           ui::Text("Open")
+           ui::Text(tr("Open"))
                .font(ui::Font::style(ui::TextStyle::subheadline).weighted(ui::FontWeight::black))
                .foreground(p.accent)})
           .foreground(p.text)

@@ -8,8 +8,13 @@
 #include "legal/legal_link.h"
 #include "legal/legal_notice_block.h"
 #include "legal/legal_pack.h"
+#include "platform/localization.h"
+#include "platform/message_format.h"
 
 namespace orvix {
+
+using platform::tr;
+
 namespace {
 
 struct Notice {
@@ -48,10 +53,11 @@ ui::View LegalSheet::body() const {
           .foreground(p.accent),
       ui::VStack(
           ui::HorizontalAlignment::leading, 4,
-          {ui::Text("Legal and risk")
+          {ui::Text(tr("Legal and risk"))
                .font(ui::Font::style(ui::TextStyle::title2).weighted(ui::FontWeight::black))
                .foreground(p.text),
-           ui::Text("Version " + std::string(legalVersion))
+           // TRANSLATORS: %s is the legal pack's version name, shown as written.
+           ui::Text(platform::formatted(tr("Version %s"), {legalVersion}))
                .font(ui::Font::style(ui::TextStyle::subheadline).weighted(ui::FontWeight::bold))
                .foreground(p.muted)}),
       ui::Spacer()};
@@ -71,9 +77,9 @@ ui::View LegalSheet::body() const {
     content.push_back(LegalLink{std::string(page.title), std::string(page.url)});
   }
   if (required) {
-    content.push_back(PrimaryButton{"Acknowledge beta notice", "checkmark.seal.fill", accept});
+    content.push_back(PrimaryButton{tr("Acknowledge beta notice"), "checkmark.seal.fill", accept});
   } else {
-    content.push_back(SecondaryButton{"Close", std::nullopt, close});
+    content.push_back(SecondaryButton{tr("Close"), std::nullopt, close});
   }
 
   return ui::ScrollView(

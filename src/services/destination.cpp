@@ -13,6 +13,10 @@ std::optional<Destination> Destination::fromRawValue(std::string_view rawValue) 
   return std::nullopt;
 }
 
+std::string Destination::title() const {
+  return platform::localized(rawValue());
+}
+
 Destination Destination::launchDestination() {
   return launchDestination(platform::launchArguments());
 }

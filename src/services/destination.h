@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/localization.h"
+
 namespace orvix {
 
 // The seven top-level screens. A small value class around `Case` so that call sites read
@@ -49,8 +51,11 @@ class Destination {
   // flag counts, and "-orvixDestination=Money" is not the flag.
   static Destination launchDestination(const std::vector<std::string>& arguments);
 
-  // The screen title and tab label. Points into static storage.
+  // The destination's name in English, as launch arguments and identities use it. Points into
+  // static storage.
   constexpr std::string_view rawValue() const;
+  // The tab label: the name in the user's language.
+  std::string title() const;
   // Lists of destinations are keyed by this; it is the raw value.
   constexpr std::string_view id() const { return rawValue(); }
   // The system icon name of the destination's tab.
@@ -79,19 +84,19 @@ constexpr std::array<Destination, 7> Destination::allCases() {
 constexpr std::string_view Destination::rawValue() const {
   switch (case_) {
     case Case::home:
-      return "Home";
+      return platform::trLater("Home");
     case Case::markets:
-      return "Markets";
+      return platform::trLater("Markets");
     case Case::money:
-      return "Money";
+      return platform::trLater("Money");
     case Case::card:
-      return "Card";
+      return platform::trLater("Card");
     case Case::activity:
-      return "Activity";
+      return platform::trLater("Activity");
     case Case::staking:
-      return "Staking";
+      return platform::trLater("Staking");
     case Case::rewards:
-      return "Rewards";
+      return platform::trLater("Rewards");
   }
   return {};
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -49,12 +50,36 @@ class InstallTree : public ::testing::Test {
          (output / "home.png").string(), "--tree", (output / "home.json").string()},
         [] {
           auto removed = testing::displayVariables();
-          removed.insert("UI_ICON_ASSETS");
+          // The step names an English text: the developer's own language stays out.
+          removed.insert({"UI_ICON_ASSETS", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"});
           return removed;
         }(),
         {{"TMPDIR", output.string()}});
     EXPECT_EQ(run.status, 0) << run.err;
     return json::parse(testing::readFile(output / "home.json"));
+  }
+
+  // The texts of the tree the installed orvix-preview below `prefix` writes with LANGUAGE set to
+  // `language` and no locale, on its first frame (the legal gate).
+  static std::vector<std::string> gateTextsIn(const fs::path& prefix, const std::string& language,
+                                              const fs::path& output) {
+    const testing::ProgramRun run = testing::runProgram(
+        prefix / "bin" / "orvix-preview", {"--tree", (output / "gate.json").string()},
+        [] {
+          auto removed = testing::displayVariables();
+          removed.insert({"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"});
+          return removed;
+        }(),
+        {{"TMPDIR", output.string()}, {"LANGUAGE", language}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> texts;
+    const json tree = json::parse(testing::readFile(output / "gate.json"));
+    for (const json& layer : tree.at("layers")) {
+      for (const json& node : layer.at("nodes")) {
+        if (node.contains("text")) texts.push_back(node.at("text").get<std::string>());
+      }
+    }
+    return texts;
   }
 
   static inline std::unique_ptr<testing::TemporaryFolder> destination_;
@@ -146,6 +171,26 @@ TEST_F(InstallTree, InstalledPreviewDrawsIconsWhereverItsPrefixMoves) {
 
   // The symbols are built into the programs: no icon files are installed to be read.
   EXPECT_FALSE(fs::exists(elsewhere.path() / "opt/share/orvix/icons"));
+  fs::rename(elsewhere.path() / "opt", usr());
+}
+
+TEST_F(InstallTree, InstalledProgramsSpeakGermanFromTheCatalogueInstalledBesideThem) {
+  EXPECT_TRUE(fs::is_regular_file(usr() / "share/locale/de/LC_MESSAGES/orvix.mo"));
+  const auto showsGerman = [](const std::vector<std::string>& texts) {
+    return std::find(texts.begin(), texts.end(), "Rechtliches und Risiken") != texts.end();
+  };
+  const testing::TemporaryFolder output;
+  EXPECT_TRUE(showsGerman(gateTextsIn(usr(), "de", output.path())));
+
+  // Moved elsewhere, the tree still finds its catalogues beside its programs, and nothing else.
+  const testing::TemporaryFolder elsewhere;
+  fs::rename(usr(), elsewhere.path() / "opt");
+  EXPECT_TRUE(showsGerman(gateTextsIn(elsewhere.path() / "opt", "de", output.path())))
+      << "after moving the tree";
+  fs::rename(elsewhere.path() / "opt/share/locale", elsewhere.path() / "locale");
+  EXPECT_FALSE(showsGerman(gateTextsIn(elsewhere.path() / "opt", "de", output.path())))
+      << "without the installed catalogues";
+  fs::rename(elsewhere.path() / "locale", elsewhere.path() / "opt/share/locale");
   fs::rename(elsewhere.path() / "opt", usr());
 }
 

@@ -70,5 +70,40 @@ TEST(Localization, TranslatesThroughTheCatalogueOfTheUsersLanguage) {
   }
 }
 
+// A session without LANG runs its messages in the plain C locale, where gettext ignores LANGUAGE;
+// naming a language there must still bring it.
+TEST(Localization, LanguageIsHonouredWhereNoLocaleIsSet) {
+  const orvix::testing::TemporaryFolder locale;
+  writeCatalogue(locale.path() / "de" / "LC_MESSAGES" / "localization-plain-test.mo",
+                 {{"", "Content-Type: text/plain; charset=UTF-8\n"}, {"Connect", "Verbinden"}});
+  const testsupport::ScopedEnvironment all("LC_ALL", std::nullopt);
+  const testsupport::ScopedEnvironment messages("LC_MESSAGES", std::nullopt);
+  const testsupport::ScopedEnvironment lang("LANG", std::nullopt);
+  {
+    const testsupport::ScopedEnvironment language("LANGUAGE", "de");
+    setUpLocalization("localization-plain-test", locale.path().string());
+    EXPECT_EQ(localized("Connect"), "Verbinden");
+  }
+  {
+    const testsupport::ScopedEnvironment language("LANGUAGE", std::nullopt);
+    setUpLocalization("localization-plain-test", locale.path().string());
+    EXPECT_EQ(localized("Connect"), "Connect") << "no language named, none chosen";
+  }
+}
+
+// gettext answers the empty text with the catalogue's header; an empty interface text (an unset
+// field, an empty error) must stay empty.
+TEST(Localization, AnEmptyTextStaysEmpty) {
+  const orvix::testing::TemporaryFolder locale;
+  writeCatalogue(locale.path() / "de" / "LC_MESSAGES" / "localization-empty-test.mo",
+                 {{"", "Content-Type: text/plain; charset=UTF-8\n"}, {"Connect", "Verbinden"}});
+  const testsupport::ScopedEnvironment all("LC_ALL", "C.UTF-8");
+  const testsupport::ScopedEnvironment language("LANGUAGE", "de");
+  setUpLocalization("localization-empty-test", locale.path().string());
+  ASSERT_EQ(localized("Connect"), "Verbinden");
+  EXPECT_EQ(localized(""), "");
+  EXPECT_EQ(localized(std::string_view()), "");
+}
+
 }  // namespace
 }  // namespace platform

@@ -63,7 +63,8 @@ PreviewRun runPreview(const std::vector<std::string>& arguments,
                       const orvix::testing::ResourceLimits& limits = {}) {
   const Scratch temporary;
   std::set<std::string> removed = orvix::testing::displayVariables();
-  removed.insert("TMPDIR");
+  // The steps name English texts: the developer's own language stays out.
+  removed.insert({"TMPDIR", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"});
   extra.try_emplace("TMPDIR", temporary.path().string());
   return orvix::testing::runProgram(previewBinary, arguments, removed, extra, limits);
 }

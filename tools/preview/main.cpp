@@ -12,6 +12,7 @@
 
 #include "app/motion_setting.h"
 #include "output_file.h"
+#include "platform/localization.h"
 #include "platform/process.h"
 #include "preview_command.h"
 #include "preview_root.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     std::cout << previewUsage();
     return exitSuccess;
   }
+  // The interface speaks the user's language, as the app does (LANGUAGE=de shows German).
+  platform::setUpLocalization("orvix");
   try {
     return preview(*parsed.command, argc > 0 ? argv[0] : "orvix-preview");
   } catch (const std::exception& error) {

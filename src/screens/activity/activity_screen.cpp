@@ -7,12 +7,16 @@
 #include "design/screen.h"
 #include "design/screen_title.h"
 #include "platform/background_work.h"
+#include "platform/localization.h"
 #include "platform/main_executor.h"
 #include "screens/activity/activity_row.h"
 #include "screens/activity/activity_wording.h"
 #include "services/app_services.h"
 
 namespace orvix {
+
+using platform::tr;
+
 namespace {
 
 // The screen's own fields, as the load writes them. Bindings, not the view value: the load
@@ -53,7 +57,7 @@ void loadActivity(ActivityFields fields, std::shared_ptr<const OrvixMobileAPI> a
                 std::move(response.rampOrders).value_or(std::vector<RampOrderItem>{})));
           } else {
             // The failure's own text (a server body, a transport message) is not for the user.
-            fields.error.set("Unable to load activity.");
+            fields.error.set(tr("Unable to load activity."));
           }
           fields.loading.set(false);
         });
@@ -89,34 +93,35 @@ ui::View ActivityScreen::body() const {
 
   ui::View status;
   if (walletAddress.empty()) {
-    status =
-        ActivityRow{"Connect wallet", "Activity appears after wallet actions.", "wallet.pass.fill"};
+    status = ActivityRow{tr("Connect wallet"), tr("Activity appears after wallet actions."),
+                         "wallet.pass.fill"};
   } else if (loading.get()) {
-    status = ActivityRow{"Loading activity", "Checking wallet events and orders.",
+    status = ActivityRow{tr("Loading activity"), tr("Checking wallet events and orders."),
                          "arrow.triangle.2.circlepath"};
   } else if (!error.get().empty()) {
-    status = ActivityRow{"Activity unavailable", error.get(), "exclamationmark.triangle.fill"};
+    status = ActivityRow{tr("Activity unavailable"), error.get(), "exclamationmark.triangle.fill"};
   } else if (eventList->empty() && orderList->empty()) {
-    status = ActivityRow{"No activity yet",
-                         "Use money, markets, staking, or rewards to create activity.",
+    status = ActivityRow{tr("No activity yet"),
+                         tr("Use money, markets, staking, or rewards to create activity."),
                          "list.clipboard.fill"};
   } else {
     // The rows follow the metrics as the status row would, 14 points apart.
     status = activityList(orderList, eventList);
   }
 
-  const ui::View metrics =
-      AppCard{ui::HStack(ui::VerticalAlignment::center, 8,
-                         {
-                             Metric{"Wallet", walletAddress.empty() ? "Locked" : "Live"},
-                             Metric{"Orders", std::to_string(orderList->size())},
-                             Metric{"Events", std::to_string(eventList->size())},
-                         })};
+  const ui::View metrics = AppCard{
+      ui::HStack(ui::VerticalAlignment::center, 8,
+                 {
+                     Metric{tr("Wallet"), walletAddress.empty() ? tr("Locked") : tr("Live")},
+                     Metric{tr("Orders"), std::to_string(orderList->size())},
+                     Metric{tr("Events"), std::to_string(eventList->size())},
+                 })};
 
   ActivityFields fields{events.binding(), rampOrders.binding(), loading.binding(), error.binding()};
-  return screen(ui::VStack(ui::HorizontalAlignment::leading, 14,
-                           {ScreenTitle{"Activity", "Orders, wallet actions, and card updates."},
-                            metrics, status}))
+  return screen(ui::VStack(
+                    ui::HorizontalAlignment::leading, 14,
+                    {ScreenTitle{tr("Activity"), tr("Orders, wallet actions, and card updates.")},
+                     metrics, status}))
       .task(walletAddress,
             [fields = std::move(fields), api = ui::environment<AppServices>().api,
              wallet = walletAddress](const platform::CancellationToken& cancellation) {

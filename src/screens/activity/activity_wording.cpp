@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/localization.h"
 #include "platform/utf8_text.h"
 #include "ui/text/joined_text.h"
 
@@ -17,11 +18,11 @@ struct FlowWording {
 };
 
 constexpr std::array<FlowWording, 3> flows{{
-    {"payin", "Add money order", "banknote.fill"},
-    {"payout", "Cash out order", "building.columns.fill"},
-    {"card", "Card waitlist", "creditcard.fill"},
+    {"payin", platform::trLater("Add money order"), "banknote.fill"},
+    {"payout", platform::trLater("Cash out order"), "building.columns.fill"},
+    {"card", platform::trLater("Card waitlist"), "creditcard.fill"},
 }};
-constexpr FlowWording otherFlow{"", "Cash order", "doc.text.fill"};
+constexpr FlowWording otherFlow{"", platform::trLater("Cash order"), "doc.text.fill"};
 
 const FlowWording& wordingOf(std::string_view flow) {
   for (const FlowWording& wording : flows) {
@@ -85,7 +86,7 @@ ui::JoinedText amountText(const RampOrderItem& order) {
 }  // namespace
 
 std::string orderTitle(std::string_view flow) {
-  return std::string(wordingOf(flow).title);
+  return platform::localized(wordingOf(flow).title);
 }
 
 std::string orderIcon(std::string_view flow) {

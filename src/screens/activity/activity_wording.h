@@ -14,8 +14,8 @@ namespace orvix {
 // controls is isolated, so it cannot reorder the others (an amount starting with U+202E cannot
 // make the date beside it read backwards).
 
-// The row title of an order flow: "Add money order" (payin), "Cash out order" (payout), "Card
-// waitlist" (card), "Cash order" for anything else ("Payin" included).
+// The row title of an order flow, in the user's language: "Add money order" (payin), "Cash out
+// order" (payout), "Card waitlist" (card), "Cash order" for anything else ("Payin" included).
 std::string orderTitle(std::string_view flow);
 // The row icon of an order flow: "banknote.fill", "building.columns.fill", "creditcard.fill", or
 // "doc.text.fill" for anything else.

@@ -9,40 +9,45 @@
 #include "design/screen_title.h"
 #include "legal/legal_inline_notice.h"
 #include "legal/review_notice.h"
+#include "platform/localization.h"
 #include "screens/card/orvix_visa_card.h"
 #include "services/app_services.h"
 
 namespace orvix {
 
+using platform::tr;
+
 ui::View CardScreen::body() const {
   const std::shared_ptr<const EventTracker>& tracker = ui::environment<AppServices>().tracker;
   const auto joinWaitlist = [notice = notice, tracker = tracker, wallet = walletAddress] {
     tracker->trackMobile(wallet, "card_opened", std::nullopt, std::nullopt, "waitlist_submit");
-    notice.set(reviewNotice("Review card waitlist", "card",
-                            "This iOS build captures the card waitlist form. Card issue remains "
-                            "blocked until issuer/programme terms, KYC, supported territories and "
-                            "fees are approved."));
+    notice.set(
+        reviewNotice(tr("Review card waitlist"), "card",
+                     tr("This iOS build captures the card waitlist form. Card issue remains "
+                        "blocked until issuer/programme terms, KYC, supported territories and "
+                        "fees are approved.")));
   };
 
-  return screen(ui::VStack(ui::HorizontalAlignment::leading, 14,
-                           {
-                               ScreenTitle{"Card", "Reserve ORVIX Visa access."},
-                               OrvixVisaCard{},
-                               AppCard{ui::HStack({
-                                   Metric{"Card type", "Virtual"},
-                                   Metric{"Spend", "Wallet"},
-                                   Metric{"Status", "Beta"},
-                               })},
-                               AppCard::holding({
-                                   FormHeader{"Join waitlist", "We will use this for card updates.",
-                                              "creditcard.fill"},
-                                   LegalInlineNotice{"card"},
-                                   Field{"Name", name.binding(), InputKind::text},
-                                   Field{"Email", email.binding(), InputKind::email},
-                                   Field{"Phone", phone.binding(), InputKind::phone},
-                                   PrimaryButton{"Join waitlist", "creditcard.fill", joinWaitlist},
-                               }),
-                           }))
+  return screen(ui::VStack(
+                    ui::HorizontalAlignment::leading, 14,
+                    {
+                        ScreenTitle{tr("Card"), tr("Reserve ORVIX Visa access.")},
+                        OrvixVisaCard{},
+                        AppCard{ui::HStack({
+                            Metric{tr("Card type"), tr("Virtual")},
+                            Metric{tr("Spend"), tr("Wallet")},
+                            Metric{tr("Status"), tr("Beta")},
+                        })},
+                        AppCard::holding({
+                            FormHeader{tr("Join waitlist"),
+                                       tr("We will use this for card updates."), "creditcard.fill"},
+                            LegalInlineNotice{"card"},
+                            Field{tr("Name"), name.binding(), InputKind::text},
+                            Field{tr("Email"), email.binding(), InputKind::email},
+                            Field{tr("Phone"), phone.binding(), InputKind::phone},
+                            PrimaryButton{tr("Join waitlist"), "creditcard.fill", joinWaitlist},
+                        }),
+                    }))
       .onAppear([tracker = tracker, wallet = walletAddress] {
         tracker->trackMobile(wallet, "card_opened", std::nullopt, std::nullopt, "screen");
       });

@@ -1,8 +1,12 @@
 #include "screens/card/orvix_visa_card.h"
 
 #include "design/palette.h"
+#include "platform/localization.h"
 
 namespace orvix {
+
+using platform::tr;
+
 namespace {
 
 constexpr double cardHeight = 212;
@@ -10,12 +14,12 @@ constexpr double cardCornerRadius = 30;
 // Secondary texts on the card: white, partly see-through so the body shows.
 constexpr ui::Color dimmedWhite = ui::Color::white().opacity(0.62);
 
-ui::View cardText(const char* text, double size, ui::FontWeight weight, ui::Color color) {
+ui::View cardText(const std::string& text, double size, ui::FontWeight weight, ui::Color color) {
   return ui::Text(text).font(ui::Font::system(size, weight)).foreground(color);
 }
 
 // A small caption over its value, as the card's lower rows show them.
-ui::View labelled(ui::HorizontalAlignment alignment, const char* label, const char* value,
+ui::View labelled(ui::HorizontalAlignment alignment, const std::string& label, const char* value,
                   double valueSize) {
   return ui::VStack(alignment, 4,
                     {cardText(label, 12, ui::FontWeight::bold, dimmedWhite),
@@ -29,21 +33,21 @@ ui::View cardContent() {
           ui::VStack(
               ui::HorizontalAlignment::leading, 8,
               {cardText("ORVIX", 26, ui::FontWeight::black, ui::Color::white()),
-               cardText("SELF-CUSTODY VISA ACCESS", 11, ui::FontWeight::black, dimmedWhite)}),
+               cardText(tr("SELF-CUSTODY VISA ACCESS"), 11, ui::FontWeight::black, dimmedWhite)}),
           ui::Spacer(),
           cardText("VISA", 24, ui::FontWeight::black, ui::Color::white()),
       });
-  const ui::View middleRow =
-      ui::HStack(ui::VerticalAlignment::center, 12,
-                 {CardChip{},
-                  labelled(ui::HorizontalAlignment::leading, "Connected wallet", "**** 8042", 22)});
-  const ui::View bottomRow =
-      ui::HStack(ui::VerticalAlignment::bottom, std::nullopt,
-                 {
-                     labelled(ui::HorizontalAlignment::leading, "Daily spend limit", "$1,000", 18),
-                     ui::Spacer(),
-                     labelled(ui::HorizontalAlignment::trailing, "Network", "BlockDAG", 17),
-                 });
+  const ui::View middleRow = ui::HStack(
+      ui::VerticalAlignment::center, 12,
+      {CardChip{},
+       labelled(ui::HorizontalAlignment::leading, tr("Connected wallet"), "**** 8042", 22)});
+  const ui::View bottomRow = ui::HStack(
+      ui::VerticalAlignment::bottom, std::nullopt,
+      {
+          labelled(ui::HorizontalAlignment::leading, tr("Daily spend limit"), "$1,000", 18),
+          ui::Spacer(),
+          labelled(ui::HorizontalAlignment::trailing, tr("Network"), "BlockDAG", 17),
+      });
   return ui::VStack(ui::HorizontalAlignment::leading, 0,
                     {topRow, ui::Spacer(), middleRow, ui::Spacer(), bottomRow})
       .padding(20);

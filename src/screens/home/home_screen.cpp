@@ -7,11 +7,16 @@
 #include "design/action_tone.h"
 #include "design/palette.h"
 #include "design/screen.h"
+#include "platform/localization.h"
 #include "screens/home/action_tile.h"
 #include "screens/home/portfolio_summary.h"
 #include "services/app_services.h"
 
 namespace orvix {
+
+using platform::tr;
+using platform::trLater;
+
 namespace {
 
 struct TileSpec {
@@ -26,17 +31,18 @@ struct TileSpec {
 
 // Read left to right, three rows of two.
 constexpr std::array<TileSpec, 6> tiles{{
-    {"Supply", "Earn from collateral", "arrow.up", "supply", "supply_started", Destination::markets,
-     "Supply"},
-    {"Borrow", "Use credit line", "arrow.down", "borrow", "borrow_started", Destination::markets,
-     "Borrow"},
-    {"Money", "Add or withdraw", "banknote.fill", "money", "ramp_opened", Destination::money,
-     nullptr},
-    {"Card", "Visa access", "creditcard.fill", "card", "card_opened", Destination::card, nullptr},
-    {"Stake", "Build xORVIX", "seal.fill", "stake", "staking_opened", Destination::staking,
-     nullptr},
-    {"Rewards", "Loyalty status", "gift.fill", "rewards", "rewards_opened", Destination::rewards,
-     nullptr},
+    {trLater("Supply"), trLater("Earn from collateral"), "arrow.up", "supply", "supply_started",
+     Destination::markets, "Supply"},
+    {trLater("Borrow"), trLater("Use credit line"), "arrow.down", "borrow", "borrow_started",
+     Destination::markets, "Borrow"},
+    {trLater("Money"), trLater("Add or withdraw"), "banknote.fill", "money", "ramp_opened",
+     Destination::money, nullptr},
+    {trLater("Card"), trLater("Visa access"), "creditcard.fill", "card", "card_opened",
+     Destination::card, nullptr},
+    {trLater("Stake"), trLater("Build xORVIX"), "seal.fill", "stake", "staking_opened",
+     Destination::staking, nullptr},
+    {trLater("Rewards"), trLater("Loyalty status"), "gift.fill", "rewards", "rewards_opened",
+     Destination::rewards, nullptr},
 }};
 
 }  // namespace
@@ -54,17 +60,19 @@ ui::View HomeScreen::body() const {
       tracker->trackMobile(walletAddress, tile.eventType, std::nullopt, std::nullopt, "home");
       selected.set(tile.destination);
     };
-    grid.push_back(ActionTile{tile.title, tile.subtitle, tile.icon, actionTone(tile.tone, darkMode),
-                              std::move(action)});
+    grid.push_back(ActionTile{platform::localized(tile.title), platform::localized(tile.subtitle),
+                              tile.icon, actionTone(tile.tone, darkMode), std::move(action)});
   }
-  return screen(ui::VStack(
-      ui::HorizontalAlignment::leading, 10,
-      {
-          PortfolioSummary{},
-          ui::Text("Actions").font(ui::Font::system(22, ui::FontWeight::black)).foreground(p.text),
-          ui::LazyVGrid({ui::GridItem{.minimum = 10}, ui::GridItem{.minimum = 10}}, 8,
-                        std::move(grid)),
-      }));
+  return screen(
+      ui::VStack(ui::HorizontalAlignment::leading, 10,
+                 {
+                     PortfolioSummary{},
+                     ui::Text(tr("Actions"))
+                         .font(ui::Font::system(22, ui::FontWeight::black))
+                         .foreground(p.text),
+                     ui::LazyVGrid({ui::GridItem{.minimum = 10}, ui::GridItem{.minimum = 10}}, 8,
+                                   std::move(grid)),
+                 }));
 }
 
 }  // namespace orvix

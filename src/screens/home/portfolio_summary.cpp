@@ -4,8 +4,11 @@
 #include "design/metric.h"
 #include "design/palette.h"
 #include "design/pill.h"
+#include "platform/localization.h"
 
 namespace orvix {
+
+using platform::tr;
 
 ui::View PortfolioSummary::body() const {
   const Palette& p = ui::environment<Palette>();
@@ -15,23 +18,23 @@ ui::View PortfolioSummary::body() const {
       ui::HStack({
           ui::VStack(ui::HorizontalAlignment::leading, 4,
                      {
-                         ui::Text("Portfolio").font(secondary).foreground(p.muted),
-                         ui::Text("Live data pending")
+                         ui::Text(tr("Portfolio")).font(secondary).foreground(p.muted),
+                         ui::Text(tr("Live data pending"))
                              .font(ui::Font::system(23, ui::FontWeight::black))
                              .foreground(p.text),
                      }),
           ui::Spacer(),
-          Pill{"API pending"},
+          Pill{tr("API pending")},
       }),
-      ui::Text("Live balances, borrowing capacity, health factor, and liquidation risk "
-               "require the Tarnel mobile portfolio API.")
+      ui::Text(tr("Live balances, borrowing capacity, health factor, and liquidation risk "
+                  "require the Tarnel mobile portfolio API."))
           .font(secondary)
           .foreground(p.muted),
       ui::HStack(ui::VerticalAlignment::center, 6,
                  {
-                     Metric{"Supplied", "--"},
-                     Metric{"Borrowed", "--"},
-                     Metric{"Health", "--"},
+                     Metric{tr("Supplied"), "--"},
+                     Metric{tr("Borrowed"), "--"},
+                     Metric{tr("Health"), "--"},
                  }),
   });
 }

@@ -3,9 +3,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/localization.h"
 #include "platform/uuid.h"
 
 namespace orvix {
+
+using platform::tr;
 
 Market::Market(std::string symbol, std::string price, std::string supplyApy, double supplyValue,
                std::string borrowApr, std::string liquidity, std::string note)
@@ -22,8 +25,8 @@ const std::vector<Market>& markets() {
   // No market feed exists yet: every figure reads as pending.
   static const std::vector<Market> catalogue = [] {
     const auto pending = [](std::string symbol) {
-      return Market(std::move(symbol), "--", "Pending", 0.0, "Pending", "Pending",
-                    "Live mobile market API pending");
+      return Market(std::move(symbol), "--", tr("Pending"), 0.0, tr("Pending"), tr("Pending"),
+                    tr("Live mobile market API pending"));
     };
     return std::vector<Market>{pending("BDAG"), pending("USDT"), pending("USDC"), pending("WETH")};
   }();

@@ -2,8 +2,12 @@
 
 #include "design/palette.h"
 #include "design/token_logo.h"
+#include "platform/localization.h"
+#include "platform/message_format.h"
 
 namespace orvix {
+
+using platform::tr;
 
 ui::View MarketCard::body() const {
   const Palette& p = ui::environment<Palette>();
@@ -24,7 +28,8 @@ ui::View MarketCard::body() const {
                              }),
               }),
               ui::Spacer(),
-              ui::Text(market.supplyApy() + " APY")
+              // TRANSLATORS: %s is the supply rate as given, such as 4.2%.
+              ui::Text(platform::formatted(tr("%s APY"), {market.supplyApy()}))
                   .font(ui::Font::system(25, ui::FontWeight::black))
                   .foreground(p.good),
               ui::Text(market.note())

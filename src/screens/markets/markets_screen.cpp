@@ -12,10 +12,17 @@
 #include "design/screen.h"
 #include "design/secondary_button.h"
 #include "legal/legal_pack.h"
+#include "platform/localization.h"
+#include "platform/message_format.h"
 #include "screens/markets/market_card.h"
 #include "services/app_services.h"
 
 namespace orvix {
+
+using platform::tr;
+
+using platform::formatted;
+
 namespace {
 
 // The intent is one of the app's own capitalised words ("Supply", "Borrow"), so ASCII is enough;
@@ -75,24 +82,25 @@ ui::View MarketsScreen::body() const {
                  {
                      ui::VStack(ui::HorizontalAlignment::leading, 6,
                                 {
-                                    ui::Text("Market APY")
+                                    ui::Text(tr("Market APY"))
                                         .font(ui::Font::system(17, ui::FontWeight::black))
                                         .foreground(p.muted),
                                     ui::Text(featured.supplyApy())
                                         .font(ui::Font::system(42, ui::FontWeight::black))
                                         .foreground(p.text),
-                                    ui::Text(featured.symbol() + " supply market")
+                                    // TRANSLATORS: %s is a market's ticker, such as USDT.
+                                    ui::Text(formatted(tr("%s supply market"), {featured.symbol()}))
                                         .font(ui::Font::system(17, ui::FontWeight::bold))
                                         .foreground(p.muted),
                                 }),
                      ui::Spacer(),
-                     Pill{"API pending"},
+                     Pill{tr("API pending")},
                  }),
       ui::HStack(ui::VerticalAlignment::center, 8,
                  {
-                     Metric{"Liquidity", featured.liquidity()},
-                     Metric{"Borrow APR", featured.borrowApr()},
-                     Metric{"Price", featured.price()},
+                     Metric{tr("Liquidity"), featured.liquidity()},
+                     Metric{tr("Borrow APR"), featured.borrowApr()},
+                     Metric{tr("Price"), featured.price()},
                  }),
   });
 
@@ -109,22 +117,25 @@ ui::View MarketsScreen::body() const {
       ui::HStack({
           ui::VStack(ui::HorizontalAlignment::leading, 3,
                      {
-                         ui::Text(current.symbol() + " position")
+                         // TRANSLATORS: %s is a market's ticker, such as USDT.
+                         ui::Text(formatted(tr("%s position"), {current.symbol()}))
                              .font(ui::Font::style(ui::TextStyle::headline)
                                        .weighted(ui::FontWeight::black))
                              .foreground(p.text),
-                         ui::Text(marketIntent.get() + " intent selected")
+                         // TRANSLATORS: %s is the translated "Supply" or "Borrow".
+                         ui::Text(formatted(tr("%s intent selected"),
+                                            {platform::localized(marketIntent.get())}))
                              .font(secondary)
                              .foreground(p.muted),
                      }),
           ui::Spacer(),
-          Pill{"Wallet signed"},
+          Pill{tr("Wallet signed")},
       }),
-      SecondaryButton{"Approve", "checkmark.seal.fill", approve},
+      SecondaryButton{tr("Approve"), "checkmark.seal.fill", approve},
       ui::HStack(ui::VerticalAlignment::center, 8,
                  {
-                     SecondaryButton{"Repay", "arrow.up", repay},
-                     SecondaryButton{"Withdraw", "minus", withdraw},
+                     SecondaryButton{tr("Repay"), "arrow.up", repay},
+                     SecondaryButton{tr("Withdraw"), "minus", withdraw},
                  }),
   });
 
@@ -133,11 +144,11 @@ ui::View MarketsScreen::body() const {
                  {
                      ui::HStack(ui::VerticalAlignment::center, 8,
                                 {
-                                    PrimaryButton{"Supply", "arrow.up", supply},
-                                    SecondaryButton{"Borrow", "arrow.down", borrow},
+                                    PrimaryButton{tr("Supply"), "arrow.up", supply},
+                                    SecondaryButton{tr("Borrow"), "arrow.down", borrow},
                                 }),
                      featuredCard,
-                     ui::Text("Markets - live API pending")
+                     ui::Text(tr("Markets - live API pending"))
                          .font(ui::Font::system(22, ui::FontWeight::black))
                          .foreground(p.text),
                      ui::ScrollView(ui::HStack(ui::VerticalAlignment::center, 10, std::move(cards)),

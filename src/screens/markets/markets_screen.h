@@ -17,7 +17,8 @@ namespace orvix {
 struct MarketsScreen {
   ui::Binding<bool> walletSheet;
   ui::Binding<std::optional<AppNotice>> notice;
-  ui::Binding<std::string> marketIntent;  // "Supply" or "Borrow"; shared with Home
+  // "Supply" or "Borrow", in English whatever the language: events report it. Shared with Home.
+  ui::Binding<std::string> marketIntent;
   std::string walletAddress;
   // The chosen market. Starts at the first of the catalogue on every visit.
   ui::State<Market> selected{markets().front()};

@@ -4,11 +4,15 @@
 #include "design/palette.h"
 #include "design/screen.h"
 #include "design/screen_title.h"
+#include "platform/localization.h"
 #include "screens/money/add_money_form.h"
 #include "screens/money/cash_out_form.h"
 #include "services/app_services.h"
 
 namespace orvix {
+
+using platform::tr;
+
 namespace {
 
 // The card that says which way the money goes, under the switch.
@@ -21,16 +25,16 @@ ui::View summaryCard(const Palette& p, bool moneyIn) {
           .background(ui::RoundedRectangle(16, ui::CornerStyle::continuous).fill(p.goodSoft)),
       ui::VStack(ui::HorizontalAlignment::leading, 4,
                  {
-                     ui::Text(moneyIn ? "Money in" : "Money out")
+                     ui::Text(moneyIn ? tr("Money in") : tr("Money out"))
                          .font(ui::Font::system(21, ui::FontWeight::black))
                          .foreground(p.text),
-                     ui::Text(moneyIn ? "Add from your bank to your wallet."
-                                      : "Cash out from your wallet to your bank.")
+                     ui::Text(moneyIn ? tr("Add from your bank to your wallet.")
+                                      : tr("Cash out from your wallet to your bank."))
                          .font(ui::Font::system(16, ui::FontWeight::bold))
                          .foreground(p.muted),
                  }),
       ui::Spacer(),
-      ui::Text("Bank")
+      ui::Text(tr("Bank"))
           .font(ui::Font::style(ui::TextStyle::caption).weighted(ui::FontWeight::black))
           .foreground(p.text)
           .padding(ui::EdgeInsets{.top = 8, .leading = 14, .bottom = 8, .trailing = 14})
@@ -67,9 +71,9 @@ ui::View MoneyScreen::body() const {
 
   return screen(ui::VStack(ui::HorizontalAlignment::leading, 14,
                            {
-                               ScreenTitle{"Money", "Add money or cash out to your bank."},
+                               ScreenTitle{tr("Money"), tr("Add money or cash out to your bank.")},
                                ui::SegmentedPicker<bool>(
-                                   direction, {{"Add money", true}, {"Cash out", false}}),
+                                   direction, {{tr("Add money"), true}, {tr("Cash out"), false}}),
                                summaryCard(p, in),
                                form,
                            }))

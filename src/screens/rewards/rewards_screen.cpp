@@ -10,10 +10,14 @@
 #include "legal/legal_inline_notice.h"
 #include "legal/legal_pack.h"
 #include "legal/web_origin.h"
+#include "platform/localization.h"
 #include "screens/rewards/reward_step.h"
 #include "services/app_services.h"
 
 namespace orvix {
+
+using platform::tr;
+
 namespace {
 
 // The ticker the loyalty events carry.
@@ -50,7 +54,7 @@ ui::View RewardsScreen::body() const {
   // The share panel opens with the address and Refer runs at the same tap.
   const ui::View referLink = ui::ShareLink(
       referralURL(),
-      ui::Label("Refer", "square.and.arrow.up")
+      ui::Label(tr("Refer"), "square.and.arrow.up")
           .font(headline)
           .foreground(ui::Color::white())
           .frame(ui::FrameLimits{.maxWidth = ui::infinity})
@@ -61,37 +65,37 @@ ui::View RewardsScreen::body() const {
   const ui::View content = ui::VStack(
       ui::HorizontalAlignment::leading, 14,
       {
-          ScreenTitle{"Rewards", "Track rewards and loyalty status."},
+          ScreenTitle{tr("Rewards"), tr("Track rewards and loyalty status.")},
           AppCard::holding({
-              FormHeader{"ORVIX rewards", "Claim, refer, and build loyalty.", "gift.fill"},
+              FormHeader{tr("ORVIX rewards"), tr("Claim, refer, and build loyalty."), "gift.fill"},
               ui::HStack(ui::VerticalAlignment::center, 8,
                          {
-                             Metric{"Referral", "5 ORVIX"},
-                             Metric{"Connect", "2 ORVIX"},
-                             Metric{"Status", "xORVIX"},
+                             Metric{tr("Referral"), "5 ORVIX"},
+                             Metric{tr("Connect"), "2 ORVIX"},
+                             Metric{tr("Status"), "xORVIX"},
                          }),
           }),
           AppCard::holding({
-              FormHeader{"Loyalty loop", "Earn from useful activity.", "gift.fill"},
-              RewardStep{"Connect", "Wallet activity becomes visible."},
-              RewardStep{"Use markets", "Supply, borrow, money, and stake."},
-              RewardStep{"Refer", "Invite wallets that complete activity."},
-              RewardStep{"Claim", "Rewards are signed by your wallet."},
+              FormHeader{tr("Loyalty loop"), tr("Earn from useful activity."), "gift.fill"},
+              RewardStep{tr("Connect"), tr("Wallet activity becomes visible.")},
+              RewardStep{tr("Use markets"), tr("Supply, borrow, money, and stake.")},
+              RewardStep{tr("Refer"), tr("Invite wallets that complete activity.")},
+              RewardStep{tr("Claim"), tr("Rewards are signed by your wallet.")},
               LegalInlineNotice{"claim_reward"},
               ui::HStack(ui::VerticalAlignment::center, 8,
                          {
                              referLink,
-                             SecondaryButton{"Claim", "gift.fill", claim},
+                             SecondaryButton{tr("Claim"), "gift.fill", claim},
                          }),
           }),
           AppCard::holding({
               ui::HStack({
-                  ui::Text("Reward distributor").font(headline).foreground(p.text),
+                  ui::Text(tr("Reward distributor")).font(headline).foreground(p.text),
                   ui::Spacer(),
-                  ui::Text("Public").font(secondary).foreground(p.muted),
+                  ui::Text(tr("Public")).font(secondary).foreground(p.muted),
               }),
-              ui::Text("Referral and reward claim path for the ORVIX loyalty "
-                       "layer.")
+              ui::Text(tr("Referral and reward claim path for the ORVIX loyalty "
+                          "layer."))
                   .font(secondary)
                   .foreground(p.muted),
           }),

@@ -12,9 +12,13 @@
 #include "design/secondary_button.h"
 #include "legal/legal_inline_notice.h"
 #include "legal/legal_pack.h"
+#include "platform/localization.h"
 #include "services/app_services.h"
 
 namespace orvix {
+
+using platform::tr;
+
 namespace {
 
 // The ticker the staking events carry.
@@ -38,31 +42,32 @@ ui::View StakingScreen::body() const {
   const ui::View content = ui::VStack(
       ui::HorizontalAlignment::leading, 14,
       {
-          ScreenTitle{"Staking", "Stake ORVIX. Build xORVIX status."},
+          ScreenTitle{tr("Staking"), tr("Stake ORVIX. Build xORVIX status.")},
           AppCard::holding({
-              FormHeader{"xORVIX status", "Connect wallet to view status.", "seal.fill"},
+              FormHeader{tr("xORVIX status"), tr("Connect wallet to view status."), "seal.fill"},
               ui::HStack(ui::VerticalAlignment::center, 8,
                          {
-                             Metric{"Tier", "Starter"},
-                             Metric{"Stake", "ORVIX"},
-                             Metric{"Boost", "Loyalty"},
+                             Metric{tr("Tier"), tr("Starter")},
+                             Metric{tr("Stake"), "ORVIX"},
+                             Metric{tr("Boost"), tr("Loyalty")},
                          }),
           }),
           AppCard::holding({
-              FormHeader{"Stake ORVIX", "Single-sided staking for loyalty status.", "seal.fill"},
-              Field{"ORVIX amount", amount.binding(), InputKind::decimal},
+              FormHeader{tr("Stake ORVIX"), tr("Single-sided staking for loyalty status."),
+                         "seal.fill"},
+              Field{tr("ORVIX amount"), amount.binding(), InputKind::decimal},
               Presets{{"1000", "5000", "25000"}, amount.binding()},
-              Estimate{"You receive", "xORVIX status"},
-              Estimate{"Network", "BlockDAG Mainnet"},
+              Estimate{tr("You receive"), tr("xORVIX status")},
+              Estimate{tr("Network"), "BlockDAG Mainnet"},
               LegalInlineNotice{"stake"},
-              PrimaryButton{"Stake ORVIX", "seal.fill",
+              PrimaryButton{tr("Stake ORVIX"), "seal.fill",
                             intent("stake_started", std::nullopt, "stake")},
               ui::HStack(
                   ui::VerticalAlignment::center, 8,
                   {
-                      SecondaryButton{"Approve", "checkmark.seal.fill",
+                      SecondaryButton{tr("Approve"), "checkmark.seal.fill",
                                       intent("approval_started", "staking", "approve_stake")},
-                      SecondaryButton{"Unstake", "arrow.down",
+                      SecondaryButton{tr("Unstake"), "arrow.down",
                                       intent("unstake_started", std::nullopt, "unstake")},
                   }),
           }),

@@ -2,8 +2,11 @@
 
 #include "design/app_card.h"
 #include "design/palette.h"
+#include "platform/localization.h"
 
 namespace orvix {
+
+using platform::tr;
 
 ui::View WalletConnectSheet::body() const {
   const Palette palette = ui::environment<Palette>();
@@ -13,7 +16,7 @@ ui::View WalletConnectSheet::body() const {
     return ui::VStack(
                ui::HorizontalAlignment::leading, 18,
                {ui::HStack(
-                    {ui::Text("Connect wallet")
+                    {ui::Text(tr("Connect wallet"))
                          .font(ui::Font::style(ui::TextStyle::title2)
                                    .weighted(ui::FontWeight::black)),
                      ui::Spacer(),
@@ -28,13 +31,14 @@ ui::View WalletConnectSheet::body() const {
                 // padding, rather than cutting the one statement the sheet exists to make.
                 ui::View(
                     AppCard::holding(
-                        {ui::Text("Native wallet signing is pending")
+                        {ui::Text(tr("Native wallet signing is pending"))
                              .font(ui::Font::style(ui::TextStyle::headline)
                                        .weighted(ui::FontWeight::black))
                              .foreground(palette.text),
-                         ui::Text("The iOS app must be wired to the approved Reown/AppKit or "
-                                  "WalletConnect iOS SDK before it can connect wallets or sign "
-                                  "transactions. No test wallet address is stored or simulated.")
+                         ui::Text(
+                             tr("The iOS app must be wired to the approved Reown/AppKit or "
+                                "WalletConnect iOS SDK before it can connect wallets or sign "
+                                "transactions. No test wallet address is stored or simulated."))
                              .font(ui::Font::style(ui::TextStyle::subheadline)
                                        .weighted(ui::FontWeight::bold))
                              .foreground(palette.muted)}))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/localization.h"
 #include "ui/core/system_metrics.h"
 #include "ui/layout/tree_writer.h"
 #include "ui/render/smooth_corner.h"
@@ -120,20 +121,20 @@ View sharePanel(const std::string& url, ColorScheme scheme, Runtime& runtime) {
   auto close = [owner] { owner->closeShare(); };
   return VStack(HorizontalAlignment::center, 0,
                 {VStack(HorizontalAlignment::leading, 4,
-                        {Text("Share")
+                        {Text(platform::tr("Share"))
                              .font(Font::system(metrics::panelFootnoteSize, FontWeight::semibold))
                              .foreground(metrics::secondaryLabel(scheme)),
                          Text(url).font(Font::system(15)).lineLimit(2)})
                      .frame(FrameLimits{.maxWidth = infinity, .alignment = Alignment::leading()})
                      .padding(EdgeInsets{14, metrics::panelSideInset, 14, metrics::panelSideInset}),
                  divider(scheme),
-                 panelButton("Copy link", FontWeight::regular,
+                 panelButton(platform::tr("Copy link"), FontWeight::regular,
                              [owner, url, close] {
                                owner->services().setClipboardText(url);
                                close();
                              }),
                  divider(scheme),
-                 panelButton("Open in browser", FontWeight::regular,
+                 panelButton(platform::tr("Open in browser"), FontWeight::regular,
                              [owner, url, close] {
                                owner->services().openURL(url);
                                close();
