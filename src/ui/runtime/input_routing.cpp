@@ -101,7 +101,7 @@ void Runtime::pointerMoved(Point point, PointerTime at) {
         break;
       }
     }
-    invalidate();
+    markNeedsLayout();
   } else if (pointer_->mode == PointerSession::Mode::sheetDrag) {
     const Layer* layer = topLayer();
     const double dy = point.y - pointer_->start.y;
@@ -110,7 +110,7 @@ void Runtime::pointerMoved(Point point, PointerTime at) {
         dy < 0
             ? -std::sqrt(-dy)
             : (layer->interactiveDismissDisabled ? std::sqrt(dy) * metrics::resistedDragGain : dy);
-    invalidate();
+    markNeedsLayout();
   }
 }
 
@@ -196,7 +196,7 @@ void Runtime::scrollWheel(Point point, double dx, double dy) {
   // A wheel moves the content directly: whatever it was doing on its own stops.
   scrolling_.erase(scroll->id());
   scroll->scrollable()->scrollBy({dx, dy});
-  invalidate();
+  markNeedsLayout();
 }
 
 void Runtime::key(Key key, KeyModifiers modifiers) {
@@ -250,7 +250,7 @@ bool Runtime::reveal(Element& root, const Element& target, Rect rect, Rect margi
     margin = margin.offsetBy(-delta.x, -delta.y);
     changed = true;
   }
-  if (changed) invalidate();
+  if (changed) markNeedsLayout();
   return changed;
 }
 

@@ -35,11 +35,27 @@ void Runtime::markNeedsPaint() {
   if (!asked && !building_) services_.requestFrame();
 }
 
+void Runtime::markNeedsLayout() {
+  if (dirty_ || layoutDirty_) return;
+  layoutDirty_ = true;
+  if (!building_ && !frameOwed_) services_.requestFrame();
+}
+
 bool Runtime::update() {
-  if (!dirty_) return false;
+  if (!dirty_ && !layoutDirty_) return false;
   // Whoever brings the tree up to date (the host's loop, or a handler that must act on the tree
   // the person sees) leaves the new picture owed to the window.
   frameOwed_ = true;
+  if (!dirty_) {
+    // Only places moved: lay the same elements out again. A lazy stack that finds rows in view
+    // it did not build asks for a rebuild as it is placed, and gets it below.
+    layoutDirty_ = false;
+    building_ = true;
+    layoutLayers();
+    building_ = false;
+    if (!dirty_) return true;
+  }
+  layoutDirty_ = false;
   // Appear actions and task starts may change state; settle that before drawing, but never loop
   // forever on a view that changes state every time it appears.
   for (int pass = 0; pass < buildPassesPerUpdate && dirty_; ++pass) {

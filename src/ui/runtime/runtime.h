@@ -85,18 +85,22 @@ class Runtime final : public BuildScope {
 
   // Something changed: the next update() rebuilds. Cheap; may be called many times per frame.
   void invalidate() override;
-  bool needsUpdate() const { return dirty_; }
+  bool needsUpdate() const { return dirty_ || layoutDirty_; }
+  // Something moved while the views stay as they are (a scroll offset, a dragged sheet): the next
+  // update() lays the tree out again without rebuilding it.
+  void markNeedsLayout();
   // Something drawn changed while the tree stays as it is (a press, the focus ring): the next
   // frame draws again without rebuilding.
   void markNeedsPaint();
-  // Rebuilds and lays out when needed, then runs appear actions and task changes (repeating while
-  // they change state). Returns whether anything was rebuilt.
+  // Rebuilds and lays out when needed (or only lays out, when nothing asked for a rebuild), then
+  // runs appear actions and task changes (repeating while they change state). Returns whether the
+  // tree was rebuilt or laid out.
   bool update();
   // Whether the window shows something other than what was last drawn: a rebuild is due, or a
   // handler or an update changed what the frame looks like. Input handlers never draw; they mark
   // what they change, and the host's loop, the one place that builds and draws, asks this after
   // update() and advanceAnimations() and calls frameDrawn() once it drew.
-  bool needsFrame() const { return dirty_ || frameOwed_; }
+  bool needsFrame() const { return dirty_ || layoutDirty_ || frameOwed_; }
   void frameDrawn() { frameOwed_ = false; }
   // How many times the tree was rebuilt; idle windows must not rebuild.
   int buildCount() const { return buildCount_; }
@@ -293,6 +297,7 @@ class Runtime final : public BuildScope {
   HostServices& services_;
   Size windowSize_{390, 844};
   bool dirty_ = true;
+  bool layoutDirty_ = false;
   // Set by whatever changes the picture; cleared when the host has drawn it.
   bool frameOwed_ = true;
   bool building_ = false;

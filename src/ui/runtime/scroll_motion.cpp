@@ -101,7 +101,7 @@ void Runtime::releaseScrollView(Identity id, double velocity) {
     motion.start = clock_->now();
     scrolling_.insert_or_assign(id, motion);
   }
-  invalidate();
+  markNeedsLayout();
 }
 
 bool Runtime::advanceScrolling(AnimationClock::TimePoint now) {
@@ -114,9 +114,9 @@ bool Runtime::advanceScrolling(AnimationClock::TimePoint now) {
       ++it;
     }
   }
-  // Rebuild rather than only place again: lazy stacks build the rows that scroll into view. A
-  // frame is being drawn already, so no other is asked for.
-  dirty_ = true;
+  // Lay out again at the new offsets; a lazy stack that scrolls rows into view it has not built
+  // asks for a rebuild as it is placed. A frame is being drawn already, so no other is asked for.
+  if (!dirty_) layoutDirty_ = true;
   update();
   return true;
 }
@@ -128,7 +128,7 @@ void Runtime::finishScrolling() {
       scroll.moveTo(restingOffset(motion, scroll.travel()), 0);
     }
   }
-  if (!scrolling_.empty()) dirty_ = true;
+  if (!scrolling_.empty() && !dirty_) layoutDirty_ = true;
   scrolling_.clear();
 }
 
