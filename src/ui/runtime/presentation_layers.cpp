@@ -306,12 +306,16 @@ bool PresentationStack::dismissTop() {
 }
 
 std::optional<PresentationStack::ReleasedSheet> PresentationStack::releaseTopSheet(double dy) {
-  const double drag = drag_.value_or(0);
-  drag_.reset();
   Layer* layer = topLayer();
-  if (layer == nullptr || layer->sheet() == nullptr) return std::nullopt;
+  if (layer == nullptr || layer->sheet() == nullptr) {
+    drag_.reset();
+    return std::nullopt;
+  }
+  // Where the finger has the sheet now: its frame may be that of an earlier move, or of none.
+  place(*layer);
+  drag_.reset();
   const SheetLayer& sheet = *layer->sheet();
-  const ReleasedSheet released{layer->key, layer->frame.y() + drag};
+  const ReleasedSheet released{layer->key, layer->frame.y()};
   auto& detent = sheetDetents_[sheet.presenter];
   const auto has = [&](SheetDetent d) {
     return std::find(sheet.detents.begin(), sheet.detents.end(), d) != sheet.detents.end();
