@@ -1,37 +1,13 @@
-// Pointer and key routing: taps, drags of scroll views and sheets, wheels, focus and text input.
-#include "ui/runtime/runtime.h"
-
+// Pointer and key routing: the pointer router decides what a gesture is, and the runtime moves
+// what it names (a control, a scroll view, a sheet); wheels, focus and text input.
 #include <algorithm>
 #include <cmath>
 
-#include "ui/core/system_metrics.h"
 #include "ui/layout/scrollable.h"
 #include "ui/layout/text_input_target.h"
-#include "ui/runtime/pointer_session.h"
+#include "ui/runtime/runtime.h"
 
 namespace ui {
-
-void Runtime::focus(Identity id, KeyboardType keyboard) {
-  restartCaretBlink();
-  if (focused_ && *focused_ == id) return;
-  focused_ = id;
-  services_.startTextInput(keyboard);
-  // Focus is read as elements paint: the tree stays as it is.
-  markNeedsPaint();
-}
-
-void Runtime::clearFocus() {
-  if (!focused_) return;
-  focused_.reset();
-  services_.stopTextInput();
-  markNeedsPaint();
-}
-
-Element* Runtime::scrollViewAt(Point point) {
-  Layer* layer = topLayer();
-  if (layer == nullptr) return nullptr;
-  return innermostScrollableAt(*layer->root, point);
-}
 
 Runtime::PointerTime Runtime::pointerTime(PointerTime at) const {
   if (at) return at;
@@ -39,193 +15,153 @@ Runtime::PointerTime Runtime::pointerTime(PointerTime at) const {
   return std::nullopt;
 }
 
+Element* Runtime::findScrollView(Identity id) {
+  for (auto layer = layers().rbegin(); layer != layers().rend(); ++layer) {
+    if (Element* scroll = findScrollable(*layer->root, id)) return scroll;
+  }
+  return nullptr;
+}
+
 void Runtime::pointerDown(Point point, PointerTime at) {
   update();
-  if (focusRingShown_) {
-    focusRingShown_ = false;
-    markNeedsPaint();
-  }
-  Layer* layer = topLayer();
+  focus_.hideRing();
+  Layer* layer = presentations_.topLayer();
   if (layer == nullptr) return;
-  pointer_ = std::make_unique<PointerSession>();
-  pointer_->start = pointer_->last = point;
-  pointer_->layer = layer->kind;
-  if (const PointerTime time = pointerTime(at)) pointer_->velocity.add(point, *time);
-  if (!layer->frame.contains(point)) {
-    pointer_->mode = PointerSession::Mode::outside;
-    return;
+  PointerRouter::Touch touch{.layer = layer->kind(), .insideLayer = layer->frame.contains(point)};
+  if (touch.insideLayer) {
+    if (Element* scroll = innermostScrollableAt(*layer->root, point)) {
+      touch.scrollView = scroll->id();
+    }
+    touch.caught = scrolls_.catchAt(*layer->root, point);
+    if (!touch.caught) {
+      if (Element* hit = layer->root->hitTest(point)) touch.hit = hit->id();
+    }
   }
-  if (Element* scroll = scrollViewAt(point)) pointer_->scrollView = scroll->id();
-  // A touch that stops a moving list only holds it, as on the phone: what lies under the finger
-  // was moving too, so it was not what the person aimed at.
-  pointer_->caught = catchScrollMotion(point);
-  if (pointer_->caught) return;
-  if (Element* hit = layer->root->hitTest(point)) {
-    // The highlight is read as the control paints: a press repaints without rebuilding.
-    pressed_ = hit->id();
-    markNeedsPaint();
-  }
+  pointer_.down(point, pointerTime(at), touch);
 }
 
 void Runtime::pointerMoved(Point point, PointerTime at) {
-  if (!pointer_) return;
-  if (const PointerTime time = pointerTime(at)) pointer_->velocity.add(point, *time);
-  const Point delta = point - pointer_->last;
-  pointer_->last = point;
-  const Point total = point - pointer_->start;
-  if (pointer_->mode == PointerSession::Mode::undecided &&
-      std::hypot(total.x, total.y) > metrics::dragSlop) {
-    // Decide once what this drag moves: a scroll view that can move that way, else the sheet.
-    const bool vertical = std::abs(total.y) >= std::abs(total.x);
-    Element* element =
-        pointer_->scrollView ? findScrollable(*topLayer()->root, *pointer_->scrollView) : nullptr;
-    Scrollable* scroll = element != nullptr ? element->scrollable() : nullptr;
-    if (scroll != nullptr && scroll->canScroll(total)) {
-      pointer_->mode = PointerSession::Mode::scroll;
-    } else if (pointer_->layer == Layer::Kind::sheet && vertical) {
-      pointer_->mode = PointerSession::Mode::sheetDrag;
-      sheetDrag_ = 0;
-    } else if (scroll != nullptr) {
-      pointer_->mode = PointerSession::Mode::scroll;
-    }
-    if (pressed_) {
-      releasePress();
-      markNeedsPaint();
-    }
-  }
-  if (pointer_->mode == PointerSession::Mode::scroll) {
+  if (!pointer_.isDown()) return;
+  const Layer* top = presentations_.topLayer();
+  const bool sheetResists =
+      top != nullptr && top->sheet() != nullptr && top->sheet()->interactiveDismissDisabled;
+  const PointerRouter::Move move = pointer_.move(
+      point, pointerTime(at),
+      [&](Identity id) -> Scrollable* {
+        Element* element = top != nullptr ? findScrollable(*top->root, id) : nullptr;
+        return element != nullptr ? element->scrollable() : nullptr;
+      },
+      sheetResists);
+  if (move.mode == PointerMode::scroll) {
     // The drag keeps moving the scroll view it started on, whichever layer it is in now.
-    for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
-      if (Element* scroll = findScrollable(*layer->root, *pointer_->scrollView)) {
-        scroll->scrollable()->dragBy(Point{} - delta);
-        break;
-      }
+    if (Element* scroll = findScrollView(*pointer_.scrollView())) {
+      scroll->scrollable()->dragBy(Point{} - move.delta);
     }
-    invalidate();
-  } else if (pointer_->mode == PointerSession::Mode::sheetDrag) {
-    const Layer* layer = topLayer();
-    const double dy = point.y - pointer_->start.y;
-    // Downward drags follow the finger; a sheet that refuses dismissal only gives a little.
-    sheetDrag_ =
-        dy < 0
-            ? -std::sqrt(-dy)
-            : (layer->interactiveDismissDisabled ? std::sqrt(dy) * metrics::resistedDragGain : dy);
-    invalidate();
+    markNeedsLayout();
+  } else if (move.mode == PointerMode::sheetDrag) {
+    presentations_.dragTopSheet(move.sheetDrag);
+    markNeedsLayout();
   }
 }
 
 void Runtime::pointerUp(Point point, PointerTime at) {
-  if (!pointer_) return;
+  if (!pointer_.isDown()) return;
   const PointerTime time = pointerTime(at);
   pointerMoved(point, time);
-  // The finger's speed as it lifted; the content moves the other way.
-  const Point fingerSpeed = time ? pointer_->velocity.at(*time) : Point{};
-  const std::unique_ptr<PointerSession> session = std::move(pointer_);
-  const std::optional<Identity> pressed = pressed_;
-  releasePress();
-  // The release only repaints; whatever the tap changes marks itself. The tree that took the
-  // press is the one to hit-test.
-  markNeedsPaint();
-  Layer* layer = topLayer();
-  if (layer == nullptr) return;
+  const std::optional<PointerRouter::Release> release = pointer_.up(time);
+  Layer* layer = presentations_.topLayer();
+  if (!release || layer == nullptr) return;
 
-  switch (session->mode) {
-    case PointerSession::Mode::outside: {
+  switch (release->mode) {
+    case PointerMode::outside: {
       // A tap on the dimmed area closes what can be closed that way.
       if (layer->frame.contains(point)) return;
-      if (layer->kind == Layer::Kind::share ||
-          (layer->kind == Layer::Kind::sheet && !layer->interactiveDismissDisabled)) {
+      if (layer->kind() == Layer::Kind::share ||
+          (layer->sheet() != nullptr && !layer->sheet()->interactiveDismissDisabled)) {
         dismissTopPresentation();
       }
       return;
     }
-    case PointerSession::Mode::sheetDrag: {
-      const double dy = point.y - session->start.y;
-      const double releasedTop = layer->frame.y() + sheetDrag_;
-      const Identity sheet = layer->key;
-      sheetDrag_ = 0;
-      auto& detent = sheetDetents_[layer->presenter];
-      const auto has = [&](SheetDetent d) {
-        return std::find(layer->detents.begin(), layer->detents.end(), d) != layer->detents.end();
-      };
-      const double height = layer->frame.height();
-      if (dy < -metrics::detentChangeDistance && detent == SheetDetent::medium &&
-          has(SheetDetent::large)) {
-        detent = SheetDetent::large;
-      } else if (dy > metrics::detentChangeDistance && detent == SheetDetent::large &&
-                 has(SheetDetent::medium) && dy < height * metrics::detentChangeLimitFraction) {
-        detent = SheetDetent::medium;
-      } else if (dy >
-                 std::min(metrics::sheetDismissDistance, height * metrics::sheetDismissFraction)) {
-        dismissTopPresentation();
-      }
-      invalidate();
+    case PointerMode::sheetDrag: {
+      const std::optional<PresentationStack::ReleasedSheet> sheet =
+          presentations_.releaseTopSheet(point.y - release->start.y);
       update();
-      settleSheet(sheet, releasedTop);
+      if (sheet) presentations_.settleSheet(sheet->key, sheet->releasedTop);
       return;
     }
-    case PointerSession::Mode::scroll:
-      if (Element* scroll = findScrollView(*session->scrollView)) {
+    case PointerMode::scroll:
+      if (Element* scroll = findScrollView(*release->scrollView)) {
+        // The content moves the other way from the finger.
         const bool vertical = scroll->scrollable()->travel().axis == Axis::vertical;
-        releaseScrollView(*session->scrollView, -(vertical ? fingerSpeed.y : fingerSpeed.x));
+        const double speed = vertical ? release->fingerSpeed.y : release->fingerSpeed.x;
+        if (scrolls_.release(*scroll, -speed)) markNeedsLayout();
       }
       return;
-    case PointerSession::Mode::undecided:
-      if (session->caught) {
+    case PointerMode::undecided:
+      if (release->caught) {
         // Held still and let go: content stopped past an end still springs back.
-        releaseScrollView(*session->caught, 0);
+        if (Element* scroll = findScrollView(*release->caught)) {
+          if (scrolls_.release(*scroll, 0)) markNeedsLayout();
+        }
         return;
       }
       break;
   }
-  if (!pressed) {
+  if (!release->pressed) {
     // A tap on nothing interactive ends text editing, as tapping away does on a phone.
-    clearFocus();
+    focus_.clear();
     return;
   }
+  // The tree that took the press is the one to hit-test.
   Element* hit = layer->root->hitTest(point);
-  if (hit == nullptr || hit->id() != *pressed) return;
-  if (focused_ && *focused_ != hit->id()) clearFocus();
+  if (!release->taps(hit != nullptr ? std::optional(hit->id()) : std::nullopt)) return;
+  if (focus_.focused() && *focus_.focused() != hit->id()) focus_.clear();
   hit->activate(point);
 }
 
 void Runtime::scrollWheel(Point point, double dx, double dy) {
   update();
-  Element* scroll = scrollViewAt(point);
+  Layer* layer = presentations_.topLayer();
+  Element* scroll = layer != nullptr ? innermostScrollableAt(*layer->root, point) : nullptr;
   if (scroll == nullptr) return;
   // A wheel moves the content directly: whatever it was doing on its own stops.
-  scrolling_.erase(scroll->id());
+  scrolls_.stop(scroll->id());
   scroll->scrollable()->scrollBy({dx, dy});
-  invalidate();
+  markNeedsLayout();
 }
 
 void Runtime::key(Key key, KeyModifiers modifiers) {
   if (keyMovesFocus(key, modifiers)) return;
-  if (!focused_) return;
-  restartCaretBlink();
-  if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focused_))) {
+  if (!focus_.focused()) return;
+  focus_.restartBlink();
+  if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focus_.focused()))) {
     target->key(key, modifiers);
   }
 }
 
 void Runtime::textInput(const std::string& text) {
-  if (!focused_) return;
-  restartCaretBlink();
-  if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focused_))) {
+  if (!focus_.focused()) return;
+  focus_.restartBlink();
+  if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focus_.focused()))) {
     target->insert(text);
   }
 }
 
 void Runtime::textComposition(const std::string& text, int cursor) {
-  if (!focused_) return;
-  restartCaretBlink();
-  if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focused_))) {
+  if (!focus_.focused()) return;
+  focus_.restartBlink();
+  if (auto* target = dynamic_cast<TextInputTarget*>(interactiveElement(*focus_.focused()))) {
     target->compose(text, cursor);
   }
 }
 
+bool Runtime::dismissTopPresentation() {
+  update();
+  return presentations_.dismissTop();
+}
+
 bool Runtime::scrollIntoView(Rect rect) {
-  Layer* layer = topLayer();
+  Layer* layer = presentations_.topLayer();
   if (layer == nullptr) return false;
   Element* shown = elementWithFrame(*layer->root, rect);
   return shown != nullptr && reveal(*layer->root, *shown, rect, rect);
@@ -250,7 +186,7 @@ bool Runtime::reveal(Element& root, const Element& target, Rect rect, Rect margi
     margin = margin.offsetBy(-delta.x, -delta.y);
     changed = true;
   }
-  if (changed) invalidate();
+  if (changed) markNeedsLayout();
   return changed;
 }
 

@@ -1,6 +1,6 @@
 // The window's presentation layers (content, sheets, share panel, alert): building, placing,
 // drawing and describing them, and closing the topmost.
-#include "ui/runtime/runtime.h"
+#include "ui/runtime/presentation_stack.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,49 +8,62 @@
 #include "ui/core/system_metrics.h"
 #include "ui/render/display_list_check.h"
 #include "ui/render/painter.h"
-#include "ui/runtime/pointer_session.h"
 #include "ui/runtime/system_chrome.h"
 #include "ui/view/build_context.h"
 
 namespace ui {
 namespace {
 
-Point centre(const Rect& rect) {
+Point centreOf(const Rect& rect) {
   return {rect.x() + rect.width() / 2, rect.y() + rect.height() / 2};
 }
 
 }  // namespace
 
-void Runtime::openShare(std::string url) {
+PresentationStack::PresentationStack(HostServices& services, std::function<void()> invalidate)
+    : services_(services), invalidate_(std::move(invalidate)) {}
+
+void PresentationStack::registerSheet(Identity presenter, Binding<bool> isPresented,
+                                      std::function<View()> content) {
+  // Several sheets may hang off one view; tell them apart by their order there.
+  const auto same = std::count_if(sheets_.begin(), sheets_.end(), [&](const SheetRecord& sheet) {
+    return sheet.declaredBy == presenter;
+  });
+  sheets_.push_back({presenter.child(static_cast<uint64_t>(same)), std::move(isPresented),
+                     std::move(content), presenter});
+}
+
+void PresentationStack::registerAlert(Identity presenter, AlertContent alert,
+                                      std::function<void()> onDismiss) {
+  alert_ = AlertRecord{presenter, std::move(alert), std::move(onDismiss)};
+}
+
+void PresentationStack::openShare(std::string url) {
   shareURL_ = std::move(url);
-  invalidate();
+  invalidate_();
 }
 
-void Runtime::closeShare() {
+void PresentationStack::closeShare() {
   shareURL_.reset();
-  invalidate();
+  invalidate_();
 }
 
-void Runtime::buildLayers() {
-  for (auto& [id, s] : scopes_) s.visited = false;
-  appearing_.clear();
-  requestedTasks_.clear();
+void PresentationStack::beginBuild() {
   sheets_.clear();
   alert_.reset();
-  interactive_.clear();
   preferredScheme_.reset();
-  // The previous frame's views stay alive until its elements are gone (end of this function).
-  std::vector<View> previousViews = std::move(retained_);
-  retained_.clear();
+}
+
+void PresentationStack::build(BuildScope& scope, const View& root,
+                              std::vector<View> previousViews) {
   std::vector<Layer> layers;
 
   auto base = std::make_shared<Environment>();
   {
-    BuildContext context{*this, Identity{}, base, nullptr};
+    BuildContext context{scope, Identity{}, base, nullptr};
     Layer content;
-    content.kind = Layer::Kind::content;
     content.key = Identity{};
-    content.root = root_.build(context);
+    content.root = root.build(context);
     layers.push_back(std::move(content));
   }
   colorScheme_ = preferredScheme_.value_or(ColorScheme::light);
@@ -64,13 +77,13 @@ void Runtime::buildLayers() {
     auto environment = std::make_shared<Environment>(*chrome);
     environment->dismiss = [binding = record.isPresented] { binding.set(false); };
     PresentationPreferences preferences;
-    BuildContext context{*this, record.presenter.child("sheet"), environment, &preferences};
-    Layer sheet;
-    sheet.kind = Layer::Kind::sheet;
-    sheet.key = context.id;
+    BuildContext context{scope, record.presenter.child("sheet"), environment, &preferences};
+    Layer layer;
+    layer.key = context.id;
     View content = record.content();
-    retain(content);
-    sheet.root = content.build(context);
+    scope.retain(content);
+    layer.root = content.build(context);
+    SheetLayer sheet;
     sheet.presenter = record.presenter;
     sheet.detents = preferences.detents;
     sheet.interactiveDismissDisabled = preferences.interactiveDismissDisabled;
@@ -80,36 +93,34 @@ void Runtime::buildLayers() {
     }
     sheet.detent = detent;
     sheet.dismiss = environment->dismiss;
-    layers.push_back(std::move(sheet));
+    layer.presentation = std::move(sheet);
+    layers.push_back(std::move(layer));
   }
   // Forget detents of sheets that are gone, so the next presentation starts at its first detent.
   std::erase_if(sheetDetents_, [&](const auto& entry) {
     return std::none_of(layers.begin(), layers.end(), [&](const Layer& layer) {
-      return layer.kind == Layer::Kind::sheet && layer.presenter == entry.first;
+      return layer.sheet() != nullptr && layer.sheet()->presenter == entry.first;
     });
   });
 
   if (shareURL_) {
-    BuildContext context{*this, Identity{}.child("share"), chrome, nullptr};
+    BuildContext context{scope, Identity{}.child("share"), chrome, nullptr};
     Layer share;
-    share.kind = Layer::Kind::share;
     share.key = context.id;
-    share.url = *shareURL_;
-    View panel = sharePanel(*shareURL_, colorScheme_, *this);
-    retain(panel);
+    share.presentation = ShareLayer{*shareURL_};
+    View panel = sharePanel(*shareURL_, colorScheme_, services_, [this] { closeShare(); });
+    scope.retain(panel);
     share.root = panel.build(context);
     layers.push_back(std::move(share));
   }
   if (alert_) {
-    BuildContext context{*this, alert_->presenter.child("alert:" + alert_->content.identity),
+    BuildContext context{scope, alert_->presenter.child("alert:" + alert_->content.identity),
                          chrome, nullptr};
     Layer alert;
-    alert.kind = Layer::Kind::alert;
     alert.key = context.id;
-    alert.alert = alert_->content;
-    alert.dismiss = alert_->onDismiss;
+    alert.presentation = AlertLayer{alert_->content, alert_->onDismiss};
     View box = alertBox(alert_->content, colorScheme_, alert_->onDismiss);
-    retain(box);
+    scope.retain(box);
     alert.root = box.build(context);
     layers.push_back(std::move(alert));
   }
@@ -117,25 +128,22 @@ void Runtime::buildLayers() {
   layers_ = std::move(layers);
 }
 
-void Runtime::layoutLayers() {
-  for (Layer& layer : layers_) placeLayer(layer);
+void PresentationStack::layout() {
+  for (Layer& layer : layers_) place(layer);
 }
 
-void Runtime::placeLayer(Layer& layer) {
-  const Size window = windowSize_;
-  const double hidden = presentationHidden(layer);
-  switch (layer.kind) {
+void PresentationStack::place(Layer& layer) {
+  const Size window = window_;
+  const double hidden = hiddenShare(layer);
+  switch (layer.kind()) {
     case Layer::Kind::content:
       layer.frame = {{0, 0}, window};
       break;
     case Layer::Kind::sheet: {
-      const double height = layer.detent == SheetDetent::medium
+      const double height = layer.sheet()->detent == SheetDetent::medium
                                 ? std::round(window.height * metrics::mediumSheetFraction)
                                 : window.height - metrics::largeSheetTopGap;
-      const double drag =
-          (pointer_ && pointer_->mode == PointerSession::Mode::sheetDrag && &layer == topLayer())
-              ? sheetDrag_
-              : 0;
+      const double drag = drag_ && &layer == topLayer() ? *drag_ : 0;
       // Presenting slides the sheet up from just below the window's bottom edge.
       layer.frame = {{0, window.height - height + drag + hidden * height + settleOffset(layer)},
                      {window.width, height}};
@@ -166,10 +174,10 @@ void Runtime::placeLayer(Layer& layer) {
   layer.root->place({layer.frame.x() + at.x, layer.frame.y() + at.y}, proposal);
 }
 
-bool Runtime::isMoving(const Layer& layer) const {
-  if (layer.kind == Layer::Kind::content) return false;
+bool PresentationStack::isMoving(const Layer& layer) const {
+  if (layer.kind() == Layer::Kind::content) return false;
   if (layer.presented < 1 || layer.leaving || settling_.contains(layer.key)) return true;
-  if (!pointer_ || pointer_->mode != PointerSession::Mode::sheetDrag) return false;
+  if (!drag_) return false;
   // The dragged sheet is the topmost layer that takes input.
   for (auto above = layers_.rbegin(); above != layers_.rend(); ++above) {
     if (!above->leaving) return &*above == &layer;
@@ -177,9 +185,9 @@ bool Runtime::isMoving(const Layer& layer) const {
   return false;
 }
 
-DisplayList Runtime::displayList() const {
+DisplayList PresentationStack::displayList() const {
   DisplayList list;
-  list.size = windowSize_;
+  list.size = window_;
   list.background = metrics::systemBackground(colorScheme_);
   Painter painter(list);
   const auto firstMoving = std::find_if(layers_.begin(), layers_.end(),
@@ -193,15 +201,15 @@ DisplayList Runtime::displayList() const {
     // A sheet is opaque from below its rounded corners down: what lies under it need not be
     // drawn there, unless it is fading. A moving sheet does not count either, so that what lies
     // under it records the same commands in every frame of the motion.
-    double coveredFrom = windowSize_.height;
+    double coveredFrom = window_.height;
     for (size_t j = i + 1; j < layers_.size(); ++j) {
-      if (layers_[j].kind == Layer::Kind::sheet && !isMoving(layers_[j]) &&
-          presentationOpacity(layers_[j]) >= 1) {
+      if (layers_[j].kind() == Layer::Kind::sheet && !isMoving(layers_[j]) &&
+          opacity(layers_[j]) >= 1) {
         coveredFrom = std::min(coveredFrom, layers_[j].frame.y() + sheetCornerReach());
       }
     }
-    painter.pushClip({{0, 0}, {windowSize_.width, std::max(0.0, coveredFrom)}});
-    const LayerChrome chrome = layerChrome(layer, windowSize_, colorScheme_);
+    painter.pushClip({{0, 0}, {window_.width, std::max(0.0, coveredFrom)}});
+    const LayerChrome chrome = layerChrome(layer, window_, colorScheme_);
     // The dimming fades in and out with the presentation it lies under.
     const bool fading = layer.presented < 1;
     if (chrome.dimming) {
@@ -211,15 +219,15 @@ DisplayList Runtime::displayList() const {
     }
     // An alert (or, with reduced motion, any presentation) fades, and an alert scales about its
     // centre, as it comes and goes.
-    const double scale = presentationScale(layer);
-    const double opacity = presentationOpacity(layer);
+    const double scaled = scale(layer);
+    const double shown = opacity(layer);
     // A layer that only slides is recorded whole, even where it lies beyond the window, so that
     // every frame of its motion draws the same picture moved.
-    const bool sliding = moving && layer.kind != Layer::Kind::alert && scale == 1 && opacity >= 1;
+    const bool sliding = moving && layer.kind() != Layer::Kind::alert && scaled == 1 && shown >= 1;
     const size_t bodyStart = painter.commandCount();
     if (sliding) painter.beginDetached(layer.frame);
-    if (scale != 1) painter.add(PushScaleCommand{centre(layer.frame), scale});
-    if (opacity < 1) painter.add(PushOpacityCommand{opacity});
+    if (scaled != 1) painter.add(PushScaleCommand{centreOf(layer.frame), scaled});
+    if (shown < 1) painter.add(PushOpacityCommand{shown});
     if (chrome.sheet) {
       painter.add(*chrome.sheet);
       // The painter's clip keeps its culling to the sheet's frame; inside it, the sheet's outline
@@ -233,8 +241,8 @@ DisplayList Runtime::displayList() const {
       layer.root->paint(painter);
     }
     if (chrome.grabber) painter.add(*chrome.grabber);
-    if (opacity < 1) painter.add(PopOpacityCommand{});
-    if (scale != 1) painter.add(PopScaleCommand{});
+    if (shown < 1) painter.add(PopOpacityCommand{});
+    if (scaled != 1) painter.add(PopScaleCommand{});
     if (sliding) {
       painter.endDetached();
       list.movingLayers.push_back({bodyStart, painter.commandCount(), layer.frame.origin});
@@ -245,52 +253,85 @@ DisplayList Runtime::displayList() const {
   return list;
 }
 
-std::vector<TreeLayer> Runtime::tree() const {
+std::vector<TreeLayer> PresentationStack::tree() const {
   std::vector<TreeLayer> result;
   for (const Layer& layer : layers_) {
-    const LayerChrome chrome = layerChrome(layer, windowSize_, colorScheme_);
+    const LayerChrome chrome = layerChrome(layer, window_, colorScheme_);
     TreeWriter writer;
     describeChromeBelow(chrome, writer);
     layer.root->describe(writer);
     describeChromeAbove(chrome, writer);
-    TreeLayer tree{layer.kind,    layer.frame,  writer.take(),
-                   layer.detents, layer.detent, layer.interactiveDismissDisabled,
-                   layer.alert,   layer.url};
-    tree.opacity = presentationOpacity(layer);
-    tree.scale = presentationScale(layer);
+    TreeLayer tree{.kind = layer.kind(), .frame = layer.frame, .nodes = writer.take()};
+    if (const SheetLayer* sheet = layer.sheet()) {
+      tree.detents = sheet->detents;
+      tree.detent = sheet->detent;
+      tree.interactiveDismissDisabled = sheet->interactiveDismissDisabled;
+    }
+    if (const AlertLayer* alert = layer.alert()) tree.alert = alert->alert;
+    if (const ShareLayer* share = layer.share()) tree.url = share->url;
+    tree.opacity = opacity(layer);
+    tree.scale = scale(layer);
     tree.leaving = layer.leaving;
     result.push_back(std::move(tree));
   }
   return result;
 }
 
-Layer* Runtime::topLayer() {
+Layer* PresentationStack::topLayer() {
   for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
     if (!layer->leaving) return &*layer;
   }
   return nullptr;
 }
 
-bool Runtime::dismissTopPresentation() {
-  update();
+bool PresentationStack::dismissTop() {
   Layer* layer = topLayer();
   if (layer == nullptr) return false;
-  switch (layer->kind) {
+  switch (layer->kind()) {
     case Layer::Kind::content:
       return false;
     case Layer::Kind::alert:
-      if (layer->dismiss) layer->dismiss();
+      if (layer->alert()->dismiss) layer->alert()->dismiss();
       break;
     case Layer::Kind::share:
       closeShare();
       break;
     case Layer::Kind::sheet:
-      if (layer->interactiveDismissDisabled) return false;
-      layer->dismiss();
+      if (layer->sheet()->interactiveDismissDisabled) return false;
+      layer->sheet()->dismiss();
       break;
   }
-  invalidate();
+  invalidate_();
   return true;
+}
+
+std::optional<PresentationStack::ReleasedSheet> PresentationStack::releaseTopSheet(double dy) {
+  Layer* layer = topLayer();
+  if (layer == nullptr || layer->sheet() == nullptr) {
+    drag_.reset();
+    return std::nullopt;
+  }
+  // Where the finger has the sheet now: its frame may be that of an earlier move, or of none.
+  place(*layer);
+  drag_.reset();
+  const SheetLayer& sheet = *layer->sheet();
+  const ReleasedSheet released{layer->key, layer->frame.y()};
+  auto& detent = sheetDetents_[sheet.presenter];
+  const auto has = [&](SheetDetent d) {
+    return std::find(sheet.detents.begin(), sheet.detents.end(), d) != sheet.detents.end();
+  };
+  const double height = layer->frame.height();
+  if (dy < -metrics::detentChangeDistance && detent == SheetDetent::medium &&
+      has(SheetDetent::large)) {
+    detent = SheetDetent::large;
+  } else if (dy > metrics::detentChangeDistance && detent == SheetDetent::large &&
+             has(SheetDetent::medium) && dy < height * metrics::detentChangeLimitFraction) {
+    detent = SheetDetent::medium;
+  } else if (dy > std::min(metrics::sheetDismissDistance, height * metrics::sheetDismissFraction)) {
+    dismissTop();
+  }
+  invalidate_();
+  return released;
 }
 
 }  // namespace ui

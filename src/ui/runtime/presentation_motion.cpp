@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "ui/core/system_metrics.h"
-#include "ui/layout/text_input_target.h"
-#include "ui/runtime/runtime.h"
+#include "ui/runtime/presentation_stack.h"
 
 namespace ui {
 namespace {
 
-AnimationCurve curveFor(Layer::Kind kind, MotionPreference motion) {
+AnimationCurve presentationCurve(Layer::Kind kind, MotionPreference motion) {
   if (motion == MotionPreference::reduced) {
     return AnimationCurve::easeInOut(
         std::chrono::milliseconds(metrics::reducedMotionFadeMilliseconds));
@@ -19,55 +18,40 @@ AnimationCurve curveFor(Layer::Kind kind, MotionPreference motion) {
              : AnimationCurve::presentationSpring();
 }
 
-const auto caretBlink = std::chrono::milliseconds(metrics::caretBlinkMilliseconds);
-
-const Layer* findLayer(const std::vector<Layer>& layers, Identity key) {
+const Layer* presentedLayer(const std::vector<Layer>& layers, Identity key) {
   const auto found = std::find_if(layers.begin(), layers.end(), [&](const Layer& layer) {
-    return layer.kind != Layer::Kind::content && layer.key == key;
+    return layer.kind() != Layer::Kind::content && layer.key == key;
   });
   return found == layers.end() ? nullptr : &*found;
 }
 
 }  // namespace
 
-void Runtime::setAnimationClock(const AnimationClock* clock) {
+void PresentationStack::setAnimationClock(const AnimationClock* clock) {
   clock_ = clock;
-  caretShownAtAdvance_.reset();
-  if (clock_ != nullptr) {
-    caretBlinkStart_ = clock_->now();
-    return;
-  }
-  finishScrolling();
+  if (clock_ != nullptr) return;
   transitions_.clear();
   settling_.clear();
-  releasedPress_.reset();
   std::erase_if(layers_, [](const Layer& layer) { return layer.leaving; });
   for (Layer& layer : layers_) {
     layer.presented = 1;
     layer.entering = false;
   }
-  if (dirty_) {
-    update();
-  } else if (!layers_.empty()) {
-    layoutLayers();
-  }
-  frameOwed_ = true;
-  services_.requestFrame();
 }
 
-void Runtime::carryMotion(std::vector<Layer>& layers, std::vector<View>& previousViews) {
+void PresentationStack::carryMotion(std::vector<Layer>& layers, std::vector<View>& previousViews) {
   if (clock_ == nullptr) return;
   const AnimationClock::TimePoint now = clock_->now();
 
   // Layers presented now: those that were not shown start coming in, from wherever a leaving
   // one of the same presentation had got to.
   for (Layer& layer : layers) {
-    if (layer.kind == Layer::Kind::content) continue;
-    const Layer* before = findLayer(layers_, layer.key);
+    if (layer.kind() == Layer::Kind::content) continue;
+    const Layer* before = presentedLayer(layers_, layer.key);
     if (before == nullptr || before->leaving) {
       const double from = before ? before->presented : 0;
-      transitions_.insert_or_assign(layer.key,
-                                    Transition{from, 1, now, curveFor(layer.kind, motion_)});
+      transitions_.insert_or_assign(
+          layer.key, Transition{from, 1, now, presentationCurve(layer.kind(), motion_)});
     }
     const auto transition = transitions_.find(layer.key);
     if (transition == transitions_.end()) continue;
@@ -78,12 +62,12 @@ void Runtime::carryMotion(std::vector<Layer>& layers, std::vector<View>& previou
   // Layers that went away stay where they were in the stack while they leave.
   for (size_t i = 0; i < layers_.size(); ++i) {
     Layer& old = layers_[i];
-    if (old.kind == Layer::Kind::content || findLayer(layers, old.key) != nullptr) continue;
+    if (old.kind() == Layer::Kind::content || presentedLayer(layers, old.key) != nullptr) continue;
     if (!old.leaving) {
       old.leaving = true;
       old.entering = false;
-      transitions_.insert_or_assign(old.key,
-                                    Transition{old.presented, 0, now, curveFor(old.kind, motion_)});
+      transitions_.insert_or_assign(
+          old.key, Transition{old.presented, 0, now, presentationCurve(old.kind(), motion_)});
       if (!retiring_) {
         retiring_ = std::make_shared<RetiredFrame>();
         retiring_->views = std::move(previousViews);
@@ -95,41 +79,21 @@ void Runtime::carryMotion(std::vector<Layer>& layers, std::vector<View>& previou
   }
   // Forget motion of presentations that are neither shown nor leaving.
   std::erase_if(transitions_,
-                [&](const auto& entry) { return findLayer(layers, entry.first) == nullptr; });
+                [&](const auto& entry) { return presentedLayer(layers, entry.first) == nullptr; });
   std::erase_if(settling_,
-                [&](const auto& entry) { return findLayer(layers, entry.first) == nullptr; });
+                [&](const auto& entry) { return presentedLayer(layers, entry.first) == nullptr; });
 }
 
-namespace {
-
-AnimationCurve pressReleaseCurve() {
-  return AnimationCurve::easeInOut(
-      std::chrono::milliseconds(metrics::pressReleaseFadeMilliseconds));
-}
-
-}  // namespace
-
-void Runtime::releasePress() {
-  if (pressed_ && clock_ != nullptr) releasedPress_ = ReleasedPress{*pressed_, clock_->now()};
-  pressed_.reset();
-}
-
-double Runtime::pressHighlight(Identity id) const {
-  if (isPressed(id)) return 1;
-  if (!releasedPress_ || releasedPress_->id != id || clock_ == nullptr) return 0;
-  return 1 - pressReleaseCurve().value(clock_->now() - releasedPress_->start);
-}
-
-double Runtime::settleOffset(const Layer& layer) const {
+double PresentationStack::settleOffset(const Layer& layer) const {
   const auto settle = settling_.find(layer.key);
   return settle == settling_.end() || clock_ == nullptr ? 0 : settle->second.at(clock_->now());
 }
 
-void Runtime::settleSheet(Identity key, double releasedTop) {
+void PresentationStack::settleSheet(Identity key, double releasedTop) {
   if (clock_ == nullptr) return;
   Layer* layer = nullptr;
   for (Layer& candidate : layers_) {
-    if (candidate.kind == Layer::Kind::sheet && candidate.key == key) layer = &candidate;
+    if (candidate.kind() == Layer::Kind::sheet && candidate.key == key) layer = &candidate;
   }
   if (layer == nullptr) return;
   settling_.erase(key);
@@ -139,7 +103,7 @@ void Runtime::settleSheet(Identity key, double releasedTop) {
     const double height = layer->frame.height();
     if (transition == transitions_.end() || !(height > 0)) return;
     layer->presented = 1;
-    placeLayer(*layer);
+    place(*layer);
     if (motion_ == MotionPreference::reduced) {
       // Fade out where the finger let it go, not back at its resting place.
       settling_.insert_or_assign(
@@ -151,42 +115,24 @@ void Runtime::settleSheet(Identity key, double releasedTop) {
       layer->presented = shown;
     }
   } else {
-    placeLayer(*layer);
+    place(*layer);
     const double offset = releasedTop - layer->frame.y();
     if (offset == 0) return;
     settling_.insert_or_assign(key, Settle{offset, clock_->now()});
   }
-  placeLayer(*layer);
+  place(*layer);
 }
 
-bool Runtime::advanceAnimations() {
-  const bool moved = advanceMotion();
-  if (moved) frameOwed_ = true;
-  return moved;
-}
-
-bool Runtime::advanceMotion() {
-  if (clock_ == nullptr) return false;
-  const AnimationClock::TimePoint now = clock_->now();
-  // A blinking caret needs the frame drawn again only when it shows or hides.
+bool PresentationStack::advance(AnimationClock::TimePoint now) {
   bool moved = false;
-  if (focusedFieldBlinks()) {
-    const bool shown = showsCaret(*focused_);
-    moved = caretShownAtAdvance_ != shown;
-    caretShownAtAdvance_ = shown;
-  } else {
-    caretShownAtAdvance_.reset();
-  }
-  if (!isAnimating()) return moved;
-  if (advanceScrolling(now)) moved = true;
   for (Layer& layer : layers_) {
-    if (layer.kind == Layer::Kind::content) continue;
+    if (layer.kind() == Layer::Kind::content) continue;
     const auto transition = transitions_.find(layer.key);
     if (transition == transitions_.end()) continue;
     const double presented = transition->second.at(now);
     if (presented != layer.presented) {
       layer.presented = presented;
-      placeLayer(layer);
+      place(layer);
       moved = true;
     }
     if (transition->second.finished(now)) {
@@ -205,60 +151,34 @@ bool Runtime::advanceMotion() {
     });
     for (Layer& layer : layers_) {
       if (std::find(moving.begin(), moving.end(), layer.key) == moving.end()) continue;
-      placeLayer(layer);
+      place(layer);
       moved = true;
     }
-  }
-  if (releasedPress_) {
-    moved = true;  // the control's paint reads the fade
-    if (now - releasedPress_->start >= pressReleaseCurve().duration()) releasedPress_.reset();
   }
   // A layer that has left is gone: nothing of it is drawn or described any more.
   std::erase_if(layers_, [&](const Layer& layer) {
     return layer.leaving && !transitions_.contains(layer.key);
   });
   std::erase_if(settling_,
-                [&](const auto& entry) { return findLayer(layers_, entry.first) == nullptr; });
+                [&](const auto& entry) { return presentedLayer(layers_, entry.first) == nullptr; });
   return moved;
 }
 
-std::optional<AnimationClock::TimePoint> Runtime::nextFrameTime() const {
-  if (clock_ == nullptr) return std::nullopt;
-  const AnimationClock::TimePoint now = clock_->now();
-  if (isAnimating()) return now;
-  if (!focusedFieldBlinks()) return std::nullopt;
-  const auto phases = (now - caretBlinkStart_) / caretBlink;
-  return caretBlinkStart_ + (phases + 1) * caretBlink;
-}
-
-void Runtime::restartCaretBlink() {
-  if (clock_ != nullptr) caretBlinkStart_ = clock_->now();
-}
-
-bool Runtime::focusedFieldBlinks() const {
-  return focused_ && dynamic_cast<TextInputTarget*>(interactiveElement(*focused_)) != nullptr;
-}
-
-bool Runtime::showsCaret(Identity id) const {
-  if (!isFocused(id)) return false;
-  if (clock_ == nullptr) return true;
-  const auto phases = (clock_->now() - caretBlinkStart_) / caretBlink;
-  return phases % 2 == 0;
-}
-
-double Runtime::presentationHidden(const Layer& layer) const {
+double PresentationStack::hiddenShare(const Layer& layer) const {
   return motion_ == MotionPreference::reduced ? 0 : 1 - layer.presented;
 }
 
-double Runtime::presentationOpacity(const Layer& layer) const {
-  if (layer.kind == Layer::Kind::content) return 1;
-  return layer.kind == Layer::Kind::alert || motion_ == MotionPreference::reduced ? layer.presented
-                                                                                  : 1;
+double PresentationStack::opacity(const Layer& layer) const {
+  if (layer.kind() == Layer::Kind::content) return 1;
+  return layer.kind() == Layer::Kind::alert || motion_ == MotionPreference::reduced
+             ? layer.presented
+             : 1;
 }
 
-double Runtime::presentationScale(const Layer& layer) const {
+double PresentationStack::scale(const Layer& layer) const {
   // An alert grows in from a little larger than at rest; it fades out at its resting size.
-  if (layer.kind != Layer::Kind::alert || !layer.entering || motion_ == MotionPreference::reduced) {
+  if (layer.kind() != Layer::Kind::alert || !layer.entering ||
+      motion_ == MotionPreference::reduced) {
     return 1;
   }
   return 1 + (metrics::alertEntranceScale - 1) * (1 - layer.presented);

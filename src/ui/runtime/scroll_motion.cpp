@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/core/animation_curve.h"
 #include "ui/core/scroll_physics.h"
 #include "ui/layout/scrollable.h"
-#include "ui/runtime/runtime.h"
+#include "ui/runtime/scroll_motion.h"
 
 namespace ui {
 namespace {
@@ -18,21 +19,21 @@ std::chrono::milliseconds springBackDuration() {
 }
 
 // Where a motion leaves the content once it has run its course.
-double restingOffset(const ScrollMotion& motion, const ScrollTravel& travel) {
+double restingScrollOffset(const ScrollMotion& motion, const ScrollTravel& travel) {
   if (motion.phase == ScrollMotion::Phase::springBack) return motion.edge;
   return std::clamp(motion.from + scrolling::flingDistance(motion.velocity), 0.0, travel.limit);
 }
 
 // Moves `scroll` to where `motion` has it at `elapsed`. A fling that reaches an end turns into a
 // spring back there, keeping the speed it arrived with. Returns false once the motion is over.
-bool place(ScrollMotion& motion, Scrollable& scroll, Clock::TimePoint now) {
+bool placeScrollMotion(ScrollMotion& motion, Scrollable& scroll, Clock::TimePoint now) {
   const ScrollTravel travel = scroll.travel();
   if (motion.phase == ScrollMotion::Phase::fling) {
     const auto elapsed = now - motion.start;
     const double offset = motion.from + scrolling::flingTravel(motion.velocity, elapsed);
     if (offset >= 0 && offset <= travel.limit) {
       if (elapsed >= scrolling::flingDuration(motion.velocity)) {
-        scroll.moveTo(restingOffset(motion, travel), 0);
+        scroll.moveTo(restingScrollOffset(motion, travel), 0);
         return false;
       }
       scroll.moveTo(offset, 0);
@@ -67,18 +68,10 @@ bool place(ScrollMotion& motion, Scrollable& scroll, Clock::TimePoint now) {
 
 }  // namespace
 
-Element* Runtime::findScrollView(Identity id) {
-  for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
-    if (Element* scroll = findScrollable(*layer->root, id)) return scroll;
-  }
-  return nullptr;
-}
-
-void Runtime::releaseScrollView(Identity id, double velocity) {
-  scrolling_.erase(id);
-  Element* element = findScrollView(id);
-  if (element == nullptr) return;
-  Scrollable& scroll = *element->scrollable();
+bool ScrollMotions::release(Element& scrollView, double velocity) {
+  const Identity id = scrollView.id();
+  motions_.erase(id);
+  Scrollable& scroll = *scrollView.scrollable();
   const ScrollTravel travel = scroll.travel();
   ScrollMotion motion;
   if (travel.stretch != 0) {
@@ -93,54 +86,49 @@ void Runtime::releaseScrollView(Identity id, double velocity) {
               .from = std::clamp(travel.offset, 0.0, travel.limit),
               .velocity = velocity};
   } else {
-    return;
+    return false;
   }
   if (clock_ == nullptr) {
-    scroll.moveTo(restingOffset(motion, travel), 0);
+    scroll.moveTo(restingScrollOffset(motion, travel), 0);
   } else {
     motion.start = clock_->now();
-    scrolling_.insert_or_assign(id, motion);
+    motions_.insert_or_assign(id, motion);
   }
-  invalidate();
+  return true;
 }
 
-bool Runtime::advanceScrolling(AnimationClock::TimePoint now) {
-  if (scrolling_.empty()) return false;
-  for (auto it = scrolling_.begin(); it != scrolling_.end();) {
-    Element* element = findScrollView(it->first);
-    if (element == nullptr || !place(it->second, *element->scrollable(), now)) {
-      it = scrolling_.erase(it);
+bool ScrollMotions::advance(AnimationClock::TimePoint now, const Finder& find) {
+  if (motions_.empty()) return false;
+  for (auto it = motions_.begin(); it != motions_.end();) {
+    Element* element = find(it->first);
+    if (element == nullptr || !placeScrollMotion(it->second, *element->scrollable(), now)) {
+      it = motions_.erase(it);
     } else {
       ++it;
     }
   }
-  // Rebuild rather than only place again: lazy stacks build the rows that scroll into view. A
-  // frame is being drawn already, so no other is asked for.
-  dirty_ = true;
-  update();
   return true;
 }
 
-void Runtime::finishScrolling() {
-  for (auto& [id, motion] : scrolling_) {
-    if (Element* element = findScrollView(id)) {
+bool ScrollMotions::finish(const Finder& find) {
+  for (auto& [id, motion] : motions_) {
+    if (Element* element = find(id)) {
       Scrollable& scroll = *element->scrollable();
-      scroll.moveTo(restingOffset(motion, scroll.travel()), 0);
+      scroll.moveTo(restingScrollOffset(motion, scroll.travel()), 0);
     }
   }
-  if (!scrolling_.empty()) dirty_ = true;
-  scrolling_.clear();
+  const bool moved = !motions_.empty();
+  motions_.clear();
+  return moved;
 }
 
-std::optional<Identity> Runtime::catchScrollMotion(Point point) {
-  Layer* layer = topLayer();
-  if (layer == nullptr || scrolling_.empty()) return std::nullopt;
+std::optional<Identity> ScrollMotions::catchAt(Element& root, Point point) {
   std::optional<Identity> caught;
-  for (auto it = scrolling_.begin(); it != scrolling_.end();) {
-    Element* element = findScrollable(*layer->root, it->first);
+  for (auto it = motions_.begin(); it != motions_.end();) {
+    Element* element = findScrollable(root, it->first);
     if (element != nullptr && element->frame().contains(point)) {
       caught = it->first;
-      it = scrolling_.erase(it);
+      it = motions_.erase(it);
     } else {
       ++it;
     }

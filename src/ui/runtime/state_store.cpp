@@ -1,5 +1,5 @@
-// The runtime as a build scope: per-identity state and what views declare while they are built.
-#include "ui/runtime/runtime.h"
+// Per-identity state and what views declare while they are built.
+#include "ui/runtime/state_store.h"
 
 #include <algorithm>
 
@@ -7,29 +7,83 @@
 
 namespace ui {
 
-Runtime::Scope& Runtime::scope(Identity id) {
+StateStore::StateStore(std::function<void()> invalidate)
+    : invalidator_(std::make_shared<std::function<void()>>(std::move(invalidate))) {}
+
+StateStore::~StateStore() {
+  for (auto& [id, task] : tasks_) task.token.cancel();
+}
+
+StateStore::Scope& StateStore::scope(Identity id) {
   Scope& s = scopes_[id];
   s.visited = true;
   return s;
 }
 
-std::any& Runtime::elementSlot(Identity id, std::type_index type) {
+void StateStore::beginBuild() {
+  for (auto& [id, s] : scopes_) s.visited = false;
+  appearing_.clear();
+  requestedTasks_.clear();
+  interactive_.clear();
+}
+
+std::vector<std::function<void()>> StateStore::finishBuild(std::vector<Scope>* dropped) {
+  std::vector<std::function<void()>> effects;
+  for (auto it = scopes_.begin(); it != scopes_.end();) {
+    if (it->second.visited) {
+      ++it;
+      continue;
+    }
+    if (dropped != nullptr) dropped->push_back(std::move(it->second));
+    it = scopes_.erase(it);
+  }
+
+  // Appear: identities seen now that were not seen last frame.
+  std::unordered_set<Identity, IdentityHash> present;
+  for (auto& [id, action] : appearing_) {
+    present.insert(id);
+    if (!appeared_.contains(id)) effects.push_back(std::move(action));
+  }
+  appeared_ = std::move(present);
+
+  // Tasks: cancel those whose view left or whose id changed, then start the new ones.
+  for (auto it = tasks_.begin(); it != tasks_.end();) {
+    const auto requested = requestedTasks_.find(it->first);
+    if (requested == requestedTasks_.end() || requested->second.first != it->second.taskId) {
+      it->second.token.cancel();
+      it = tasks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& [id, request] : requestedTasks_) {
+    if (tasks_.contains(id)) continue;
+    TaskRecord record{request.first, platform::CancellationToken{}};
+    tasks_.emplace(id, record);
+    effects.push_back([work = std::move(request.second), token = record.token] {
+      if (!token.isCancelled()) work(token);
+    });
+  }
+  return effects;
+}
+
+std::any& StateStore::elementSlot(Identity id, std::type_index type) {
   return scope(id).internals[type];
 }
 
-void Runtime::enterComposite(Identity id, const void* base, size_t size, const char* typeName) {
+void StateStore::enterComposite(Identity id, const void* base, size_t size, const char* typeName) {
   compositeStack_.push_back(&scope(id));
   compositeBytes_.emplace_back(base, size);
   compositeNames_.push_back(typeName);
 }
 
-void Runtime::leaveComposite() {
+void StateStore::leaveComposite() {
   compositeStack_.pop_back();
   compositeBytes_.pop_back();
   compositeNames_.pop_back();
 }
 
-bool Runtime::isStateMember(const void* member) const {
+bool StateStore::isStateMember(const void* member) const {
   const auto* address = static_cast<const char*>(member);
   return std::any_of(compositeBytes_.begin(), compositeBytes_.end(), [&](const auto& bytes) {
     const auto* start = static_cast<const char*>(bytes.first);
@@ -37,7 +91,7 @@ bool Runtime::isStateMember(const void* member) const {
   });
 }
 
-std::shared_ptr<detail::StateSlotBase> Runtime::stateSlot(
+std::shared_ptr<detail::StateSlotBase> StateStore::stateSlot(
     const void* member, std::type_index type,
     const std::function<std::shared_ptr<detail::StateSlotBase>()>& make) {
   // The member belongs to the innermost composite whose bytes contain it.
@@ -60,40 +114,17 @@ std::shared_ptr<detail::StateSlotBase> Runtime::stateSlot(
   return make();
 }
 
-void Runtime::registerAppear(Identity id, std::function<void()> action) {
+void StateStore::registerAppear(Identity id, std::function<void()> action) {
   scope(id);
   appearing_[id] = std::move(action);
 }
 
-void Runtime::registerTask(Identity id, const std::string& taskId, TaskWork work) {
+void StateStore::registerTask(Identity id, const std::string& taskId, TaskWork work) {
   scope(id);
   requestedTasks_[id] = {taskId, std::move(work)};
 }
 
-void Runtime::registerSheet(Identity presenter, Binding<bool> isPresented,
-                            std::function<View()> content) {
-  // Several sheets may hang off one view; tell them apart by their order there.
-  const auto same = std::count_if(sheets_.begin(), sheets_.end(), [&](const SheetRecord& sheet) {
-    return sheet.declaredBy == presenter;
-  });
-  sheets_.push_back({presenter.child(static_cast<uint64_t>(same)), std::move(isPresented),
-                     std::move(content), presenter});
-}
-
-void Runtime::registerAlert(Identity presenter, AlertContent alert,
-                            std::function<void()> onDismiss) {
-  alert_ = AlertRecord{presenter, std::move(alert), std::move(onDismiss)};
-}
-
-void Runtime::registerInteractive(Element* element) {
-  interactive_[element->id()] = element;
-}
-
-void Runtime::setPreferredColorScheme(ColorScheme scheme) {
-  preferredScheme_ = scheme;
-}
-
-Element* Runtime::interactiveElement(Identity id) const {
+Element* StateStore::interactiveElement(Identity id) const {
   const auto found = interactive_.find(id);
   return found == interactive_.end() ? nullptr : found->second;
 }

@@ -6,7 +6,6 @@
 #include "ui/core/system_metrics.h"
 #include "ui/layout/tree_writer.h"
 #include "ui/render/smooth_corner.h"
-#include "ui/runtime/runtime.h"
 #include "ui/views/controls.h"
 #include "ui/views/shapes.h"
 #include "ui/views/stacks.h"
@@ -56,7 +55,7 @@ double sheetCornerReach() {
 LayerChrome layerChrome(const Layer& layer, Size window, ColorScheme scheme) {
   LayerChrome chrome;
   const Rect wholeWindow{{0, 0}, window};
-  switch (layer.kind) {
+  switch (layer.kind()) {
     case Layer::Kind::content:
       break;
     case Layer::Kind::share:
@@ -77,7 +76,7 @@ LayerChrome layerChrome(const Layer& layer, Size window, ColorScheme scheme) {
                                  {ShapeOutline::Kind::roundedRectangle, metrics::sheetCornerRadius,
                                   CornerStyle::continuous},
                                  metrics::sheetBackground(scheme)};
-      if (layer.detents.size() > 1) {
+      if (layer.sheet()->detents.size() > 1) {
         const Size size = metrics::sheetGrabberSize;
         chrome.grabber = FillCommand{
             {{sheet.midX() - size.width / 2, sheet.y() + metrics::sheetGrabberTop}, size},
@@ -116,9 +115,9 @@ View alertBox(const AlertContent& alert, ColorScheme scheme, std::function<void(
       .background(panelShape(scheme));
 }
 
-View sharePanel(const std::string& url, ColorScheme scheme, Runtime& runtime) {
-  Runtime* owner = &runtime;
-  auto close = [owner] { owner->closeShare(); };
+View sharePanel(const std::string& url, ColorScheme scheme, HostServices& services,
+                std::function<void()> close) {
+  HostServices* owner = &services;
   return VStack(HorizontalAlignment::center, 0,
                 {VStack(HorizontalAlignment::leading, 4,
                         {Text(platform::tr("Share"))
@@ -130,13 +129,13 @@ View sharePanel(const std::string& url, ColorScheme scheme, Runtime& runtime) {
                  divider(scheme),
                  panelButton(platform::tr("Copy link"), FontWeight::regular,
                              [owner, url, close] {
-                               owner->services().setClipboardText(url);
+                               owner->setClipboardText(url);
                                close();
                              }),
                  divider(scheme),
                  panelButton(platform::tr("Open in browser"), FontWeight::regular,
                              [owner, url, close] {
-                               owner->services().openURL(url);
+                               owner->openURL(url);
                                close();
                              })})
       .background(panelShape(scheme));

@@ -8,13 +8,13 @@
 #include "ui/core/color.h"
 #include "ui/core/geometry.h"
 #include "ui/render/display_list.h"
+#include "ui/runtime/host_services.h"
+#include "ui/runtime/layer.h"
 #include "ui/view/view.h"
 
 namespace ui {
 
-class Runtime;
 class TreeWriter;
-struct Layer;
 
 // What the toolkit draws around one presented layer, in window points, back to front: the dimming
 // over everything beneath it, a sheet's backing (whose outline also clips the sheet's content, so
@@ -41,7 +41,9 @@ void describeChromeAbove(const LayerChrome& chrome, TreeWriter& writer);
 // An alert: title, message and one default button that runs `onButton`.
 View alertBox(const AlertContent& alert, ColorScheme scheme, std::function<void()> onButton);
 
-// The share panel for `url`: the address, "Copy link" and "Open in browser".
-View sharePanel(const std::string& url, ColorScheme scheme, Runtime& runtime);
+// The share panel for `url`: the address, "Copy link" and "Open in browser" (each hands the address
+// to `services`, then runs `close`).
+View sharePanel(const std::string& url, ColorScheme scheme, HostServices& services,
+                std::function<void()> close);
 
 }  // namespace ui

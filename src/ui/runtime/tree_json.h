@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/runtime/runtime.h"
+#include "ui/core/color.h"
+#include "ui/core/geometry.h"
+#include "ui/runtime/layer.h"
 
 namespace ui {
 

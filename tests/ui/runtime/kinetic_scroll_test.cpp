@@ -264,13 +264,14 @@ TEST_F(LazyKineticScroll, RowsAreBuiltAsAFlingBringsThemIntoView) {
   flick(700, -8000);
   for (int t = 0; t < 6000; t += 16) {
     advance(milliseconds(16));
-    // Every frame of the fling shows rows across the whole window.
+    // Every frame of the fling shows rows across the whole window. A row reaches half its
+    // height either side of its label's middle.
     double top = infinity;
     double bottom = -infinity;
     for (const TreeNode& node : driver.topLayer().nodes) {
       if (!node.text || !node.text->starts_with("Row ")) continue;
-      top = std::min(top, node.frame.minY());
-      bottom = std::max(bottom, node.frame.maxY());
+      top = std::min(top, node.frame.midY() - rowHeight / 2);
+      bottom = std::max(bottom, node.frame.midY() + rowHeight / 2);
     }
     ASSERT_LE(top, 0) << "at " << t << " ms";
     ASSERT_GE(bottom, window) << "at " << t << " ms";

@@ -250,38 +250,45 @@ TEST(SheetRelease, SettlesWithTheSpringFromWhereTheFingerLeftIt) {
       {"short drag returns", {both}, 30, 452, 422},
       {"swipe away slides out", {both}, 300, 722, std::nullopt},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestDriver driver(c.host);
-    driver.host().animate();
-    ASSERT_TRUE(driver.tap("Open"));
-    driver.host().advance(milliseconds(600));
-    ASSERT_EQ(driver.topLayer().frame.y(), 422);
-    Runtime& runtime = driver.runtime();
-    runtime.pointerDown({200, 442});
-    runtime.pointerMoved({200, 442 + c.dy / 2});
-    runtime.pointerUp({200, 442 + c.dy});
-    ASSERT_EQ(driver.tree().size(), 2u);
-    EXPECT_NEAR(driver.tree().back().frame.y(), c.releasedTop, 1e-6) << "no jump on release";
-    driver.host().advance(milliseconds(120));
-    const TreeLayer sheet = driver.tree().back();
-    if (c.restingTop) {
-      EXPECT_FALSE(sheet.leaving);
-      EXPECT_NEAR(sheet.frame.y(),
-                  *c.restingTop + (c.releasedTop - *c.restingTop) * (1 - spring(0.12)), 1e-6);
-    } else {
-      // Leaving from the shown fraction at release, down to none.
-      const double shownAtRelease = 1 - (c.releasedTop - 422) / 422;
-      const double shown = shownAtRelease * (1 - spring(0.12));
-      EXPECT_TRUE(sheet.leaving);
-      EXPECT_NEAR(sheet.frame.y(), 422 + (1 - shown) * 422, 1e-6);
-    }
-    driver.host().advance(milliseconds(380));
-    EXPECT_FALSE(driver.runtime().isAnimating());
-    if (c.restingTop) {
-      EXPECT_EQ(driver.topLayer().frame.y(), *c.restingTop);
-    } else {
-      EXPECT_EQ(driver.tree().size(), 1u);
+  // A window draws the sheet where the finger has it between moves; a test may move at once.
+  for (const bool drawnWhileDragged : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(drawnWhileDragged ? "drawn while dragged" : "moved without drawing");
+      TestDriver driver(c.host);
+      driver.host().animate();
+      ASSERT_TRUE(driver.tap("Open"));
+      driver.host().advance(milliseconds(600));
+      ASSERT_EQ(driver.topLayer().frame.y(), 422);
+      Runtime& runtime = driver.runtime();
+      runtime.pointerDown({200, 442});
+      runtime.pointerMoved({200, 442 + c.dy / 2});
+      if (drawnWhileDragged) driver.host().frame();
+      runtime.pointerMoved({200, 442 + c.dy});
+      if (drawnWhileDragged) driver.host().frame();
+      runtime.pointerUp({200, 442 + c.dy});
+      ASSERT_EQ(driver.tree().size(), 2u);
+      EXPECT_NEAR(driver.tree().back().frame.y(), c.releasedTop, 1e-6) << "no jump on release";
+      driver.host().advance(milliseconds(120));
+      const TreeLayer sheet = driver.tree().back();
+      if (c.restingTop) {
+        EXPECT_FALSE(sheet.leaving);
+        EXPECT_NEAR(sheet.frame.y(),
+                    *c.restingTop + (c.releasedTop - *c.restingTop) * (1 - spring(0.12)), 1e-6);
+      } else {
+        // Leaving from the shown fraction at release, down to none.
+        const double shownAtRelease = 1 - (c.releasedTop - 422) / 422;
+        const double shown = shownAtRelease * (1 - spring(0.12));
+        EXPECT_TRUE(sheet.leaving);
+        EXPECT_NEAR(sheet.frame.y(), 422 + (1 - shown) * 422, 1e-6);
+      }
+      driver.host().advance(milliseconds(380));
+      EXPECT_FALSE(driver.runtime().isAnimating());
+      if (c.restingTop) {
+        EXPECT_EQ(driver.topLayer().frame.y(), *c.restingTop);
+      } else {
+        EXPECT_EQ(driver.tree().size(), 1u);
+      }
     }
   }
 }
