@@ -32,7 +32,7 @@ constexpr auto answerTimeout = std::chrono::seconds(5);
 class WaylandWindowPixels final : public WindowPixels {
  public:
   WaylandWindowPixels(wl_display* appDisplay, std::string& whyNot) : appDisplay_(appDisplay) {
-    // A connection of our own: the window's belongs to SDL and to the frames it shows.
+    // A connection of our own: the window's belongs to the window and to the frames it shows.
     display_ = wl_display_connect(nullptr);
     if (display_ == nullptr) {
       whyNot = "cannot connect to the compositor";
@@ -278,15 +278,21 @@ class WaylandWindowPixels final : public WindowPixels {
 
 }  // namespace
 
-std::unique_ptr<WindowPixels> waylandWindowPixels(SDL_Window* window, std::string& whyNot) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND ||
-      info.info.wl.display == nullptr) {
+std::unique_ptr<WindowPixels> waylandWindowPixels(WindowHost::NativeWindow window,
+                                                  std::string& whyNot) {
+  wl_display* display = window.wayland;
+  if (display == nullptr && window.sdl != nullptr) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window.sdl, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_WAYLAND) {
+      display = info.info.wl.display;
+    }
+  }
+  if (display == nullptr) {
     whyNot = "not a Wayland window";
     return nullptr;
   }
-  auto pixels = std::make_unique<WaylandWindowPixels>(info.info.wl.display, whyNot);
+  auto pixels = std::make_unique<WaylandWindowPixels>(display, whyNot);
   if (!pixels->usable()) return nullptr;
   return pixels;
 }

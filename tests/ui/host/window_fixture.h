@@ -2,12 +2,15 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <wayland-client.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/host/sdl_video.h"
 #include "ui/host/window_host.h"
@@ -15,21 +18,38 @@
 
 namespace ui::testing {
 
-// Tests that open a real window, under X11 (Xvfb) or Wayland (a nested weston), and drive it with
-// events queued as the display server's would be. They run where a display is available (for
-// example under `xvfb-run -a`) and are skipped elsewhere, including under ctest, which sets SDL's
-// dummy driver.
+// Tests that open a real window, under X11 (Xvfb) or Wayland (a nested weston, phoc), and drive it
+// with events queued as the display server's would be: SDL's events, which the native Wayland
+// window makes of the compositor's input too. They run where a display is available (for example
+// under `xvfb-run -a`) and are skipped elsewhere, including under ctest, which sets SDL's dummy
+// driver.
 class WindowFixture : public ::testing::Test {
  protected:
   static constexpr std::string_view applicationId = "org.example.WindowHostTest";
 
   // One display connection held across the suite: an X server resets when its last client leaves
   // and refuses connections for a moment, which would fail the next test's window.
-  static void SetUpTestSuite() { display_ = startVisibleVideo(applicationId); }
-  static void TearDownTestSuite() { display_.reset(); }
+  // A native Wayland window needs the compositor and SDL's event queue only.
+  static void SetUpTestSuite() {
+    if (!WindowHost::opensNativeWaylandWindows()) {
+      display_ = startVisibleVideo(applicationId);
+      return;
+    }
+    wl_display* compositor = wl_display_connect(nullptr);
+    if (compositor == nullptr) return;
+    wl_display_disconnect(compositor);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", std::string(applicationId).c_str(), 0);
+    compositorEvents_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+  }
+  static void TearDownTestSuite() {
+    display_.reset();
+    if (std::exchange(compositorEvents_, false)) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
 
   void SetUp() override {
-    if (!display_) GTEST_SKIP() << "no display: run under xvfb-run to open windows";
+    if (!display_ && !compositorEvents_) {
+      GTEST_SKIP() << "no display: run under xvfb-run to open windows";
+    }
   }
 
   void TearDown() override {
@@ -106,6 +126,7 @@ class WindowFixture : public ::testing::Test {
 
   std::unique_ptr<WindowHost> host_;
   static inline std::unique_ptr<SdlVideo> display_;
+  static inline bool compositorEvents_ = false;
 };
 
 }  // namespace ui::testing

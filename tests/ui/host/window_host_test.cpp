@@ -282,8 +282,7 @@ TEST_F(WindowHostTest, ClicksAndKeysReachTheViewsAndTheClipboard) {
   press(SDLK_a, KMOD_LCTRL);
   press(SDLK_x, KMOD_LCTRL);
   ASSERT_TRUE(pumpUntil([&] { return node("Name=").has_value(); }));
-  const std::unique_ptr<char, decltype(&SDL_free)> clipboard(SDL_GetClipboardText(), SDL_free);
-  EXPECT_STREQ(clipboard.get(), "hello");
+  EXPECT_EQ(host_->runtime().services().clipboardText(), "hello");
 
   press(SDLK_v, KMOD_LGUI);  // the command key pastes as Ctrl does
   press(SDLK_v, KMOD_LCTRL);
@@ -314,15 +313,13 @@ TEST_F(WindowHostTest, WheelScrollsInThePlatformDirection) {
 }
 
 TEST_F(WindowHostTest, ResizeFollowsTheWindowWithinItsMinimumSize) {
-  SDL_Window* window = SDL_GetWindowFromID(host_->windowID());
-  ASSERT_NE(window, nullptr);
   const struct {
     int width, height;
     Size expected;
   } cases[] = {{500, 700, {500, 700}}, {200, 300, {320, 568}}};
   for (const auto& c : cases) {
     const int frames = host_->frameCount();
-    SDL_SetWindowSize(window, c.width, c.height);
+    host_->resize({static_cast<double>(c.width), static_cast<double>(c.height)});
     EXPECT_TRUE(pumpUntil([&] { return host_->runtime().windowSize() == c.expected; }))
         << c.width << "x" << c.height;
     EXPECT_TRUE(pumpUntil([&] { return host_->frameCount() > frames; }));
@@ -342,7 +339,8 @@ TEST_F(WindowHostTest, RunReturnsWhenTheWindowCloses) {
 // find the desktop entry) and its icon. X11 keeps both on the window, where they can be read back;
 // a Wayland compositor keeps the app id to itself and has no window icons.
 TEST_F(WindowHostTest, TellsTheDesktopItsApplicationIdAndIcon) {
-  if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") {
+  if (WindowHost::opensNativeWaylandWindows() ||
+      std::string_view(SDL_GetCurrentVideoDriver()) != "x11") {
     GTEST_SKIP() << "only X11 windows carry these";
   }
   // A red square in the middle quarter of the icon's square; the icon is set after the first
@@ -376,7 +374,8 @@ TEST_F(WindowHostTest, TellsTheDesktopItsApplicationIdAndIcon) {
 // Frames reach an X11 window without a renderer or GL driver (cairo draws into the pixels the
 // display server takes), and a Wayland window through shared memory the compositor reads.
 TEST_F(WindowHostTest, PresentsThroughTheRendererTheDisplayServerNeeds) {
-  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const std::string_view driver =
+      WindowHost::opensNativeWaylandWindows() ? "wayland" : SDL_GetCurrentVideoDriver();
   if (driver == "x11") {
     EXPECT_EQ(host_->rendererName(), "framebuffer");
   } else if (driver == "wayland") {
