@@ -40,6 +40,10 @@ constexpr std::uint32_t seatVersion = 5;
 constexpr std::uint32_t dataDeviceVersion = 3;
 // How many round trips the first configure may take.
 constexpr int configureRoundTrips = 10;
+// How long a frame waits for the compositor to take the last one. A compositor that takes longer
+// (busy, or not showing the window at all: hidden windows get no frame callbacks) still gets the
+// newest frame at this pace, so motion goes on and the window is current when it shows again.
+constexpr auto framePatience = std::chrono::milliseconds(50);
 
 void pushWindowEvent(std::uint8_t which) {
   SDL_Event event{};
@@ -71,7 +75,9 @@ struct WaylandWindow::State {
   xdg_surface* shellSurface = nullptr;
   xdg_toplevel* toplevel = nullptr;
   zxdg_toplevel_decoration_v1* decoration = nullptr;
-  wl_callback* frameCallback = nullptr;
+  wl_callback* frameCallback = nullptr;  // until the compositor takes the last frame
+  std::chrono::steady_clock::time_point frameShownAt;
+  bool frameWaiting = false;  // a frame was held back for the callback
   int wakeFd = -1;
 
   std::unique_ptr<WaylandSeat> seat;
@@ -247,6 +253,7 @@ struct WaylandWindow::State {
   static void frameDone(void* data, wl_callback* callback, std::uint32_t) {
     State& s = *static_cast<State*>(data);
     if (callback == s.frameCallback) s.frameCallback = nullptr;
+
     wl_callback_destroy(callback);
   }
   static constexpr wl_callback_listener frameListener{&frameDone};
@@ -331,14 +338,15 @@ bool WaylandWindow::wait(int timeoutMs) {
     return !(s.broken = true);
   }
   int timeout = timeoutMs;
+  const auto wakeAt = [&](std::chrono::steady_clock::time_point at) {
+    const auto until =
+        std::chrono::ceil<std::chrono::milliseconds>(at - std::chrono::steady_clock::now()).count();
+    const int due = static_cast<int>(std::clamp<long long>(until, 0, 60'000));
+    timeout = timeout < 0 ? due : std::min(timeout, due);
+  };
+  if (s.frameWaiting && s.frameCallback != nullptr) wakeAt(s.frameShownAt + framePatience);
   if (s.seat) {
-    if (const auto repeat = s.seat->nextRepeat()) {
-      const auto until =
-          std::chrono::ceil<std::chrono::milliseconds>(*repeat - std::chrono::steady_clock::now())
-              .count();
-      const int due = static_cast<int>(std::clamp<long long>(until, 0, 60'000));
-      timeout = timeout < 0 ? due : std::min(timeout, due);
-    }
+    if (const auto repeat = s.seat->nextRepeat()) wakeAt(*repeat);
   }
   pollfd ready[2] = {{wl_display_get_fd(s.display), POLLIN, 0}, {s.wakeFd, POLLIN, 0}};
   const int polled = poll(ready, 2, timeout);
@@ -370,8 +378,13 @@ int WaylandWindow::scale() const {
   return state_->knownScale;
 }
 
-bool WaylandWindow::readyForFrame() const {
-  return state_->configured && state_->frameCallback == nullptr && !state_->broken;
+bool WaylandWindow::readyForFrame() {
+  State& s = *state_;
+  if (!s.configured || s.broken) return false;
+  const bool ready = s.frameCallback == nullptr ||
+                     std::chrono::steady_clock::now() - s.frameShownAt >= framePatience;
+  s.frameWaiting = !ready;
+  return ready;
 }
 
 bool WaylandWindow::draw(const DisplayList& list) {
@@ -387,7 +400,11 @@ bool WaylandWindow::draw(const DisplayList& list) {
   const std::vector<Rect> changed = s.compositorOfFrames.draw(target, list, scale);
   if (changed.empty()) return true;
   wl_surface_set_buffer_scale(s.surface, scale);
+  if (s.frameCallback != nullptr) wl_callback_destroy(s.frameCallback);
   s.frameCallback = wl_surface_frame(s.surface);
+  s.frameShownAt = std::chrono::steady_clock::now();
+  s.frameWaiting = false;
+
   wl_callback_add_listener(s.frameCallback, &State::frameListener, &s);
   if (!s.frames->show(changed)) {
     s.compositorOfFrames.forget();

@@ -39,8 +39,9 @@ class WaylandWindow {
   Size points() const;
   int scale() const;
   // Whether a frame may be drawn now: the window was configured and the compositor has taken the
-  // last frame (its frame callback came).
-  bool readyForFrame() const;
+  // last frame (its frame callback came), or has kept it waiting too long. Not yet, and the next
+  // wait() ends when the wait is up.
+  bool readyForFrame();
   // Draws `list` and shows it. False when nothing could be drawn.
   bool draw(const DisplayList& list);
   // Writes the frame last shown as PNG. False before the first frame.

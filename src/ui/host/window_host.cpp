@@ -294,10 +294,11 @@ void WindowHost::Native::drawIfNeeded() {
   // whatever changed since the last frame (even where a handler brought the tree up to date to
   // act on it) is owed to the window.
   runtime.update();
+  // A Wayland compositor says when it has taken the last frame; until then motion and the next
+  // frame wait, so that each frame drawn shows the motion's latest step.
+  if (wayland && !wayland->readyForFrame()) return;
   runtime.advanceAnimations();
   if (runtime.needsFrame()) needsDraw = true;
-  // A Wayland compositor says when it has taken the last frame; until then the next one waits.
-  if (needsDraw && wayland && !wayland->readyForFrame()) return;
   if (needsDraw) {
     if (wayland ? wayland->draw(runtime.displayList()) : canvas->draw(runtime.displayList())) {
       ++frames;
