@@ -1,5 +1,7 @@
 #include "ui/host/wayland_choice.h"
 
+#include <wayland-client.h>
+
 #include <cstdlib>
 
 namespace ui {
@@ -17,6 +19,13 @@ bool nativeWaylandChosen(const char* driver, const char* waylandDisplay,
 bool nativeWaylandChosen() {
   return nativeWaylandChosen(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"),
                              std::getenv("WAYLAND_SOCKET"));
+}
+
+bool waylandCompositorAnswers() {
+  wl_display* display = wl_display_connect(nullptr);
+  if (display == nullptr) return false;
+  wl_display_disconnect(display);
+  return true;
 }
 
 }  // namespace ui

@@ -12,5 +12,7 @@ namespace ui {
 bool nativeWaylandChosen(const char* driver, const char* waylandDisplay, const char* waylandSocket);
 // The same for this process's environment.
 bool nativeWaylandChosen();
+// Whether the compositor the environment names accepts a connection.
+bool waylandCompositorAnswers();
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -95,6 +96,26 @@ class SdlEventQueue {
 
 bool WindowHost::opensNativeWaylandWindows() {
   return nativeWaylandChosen();
+}
+
+std::unique_ptr<WindowDisplay> WindowDisplay::start(std::string_view applicationId) {
+  std::unique_ptr<WindowDisplay> display(new WindowDisplay);
+  if (!nativeWaylandChosen()) {
+    display->video_ = startVisibleVideo(applicationId);
+    return display->video_ ? std::move(display) : nullptr;
+  }
+  if (!waylandCompositorAnswers()) return nullptr;
+  // Where SDL's Wayland windows take their app id from, unless the user set it.
+  if (!applicationId.empty()) {
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", std::string(applicationId).c_str(), 0);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return nullptr;
+  display->events_ = true;
+  return display;
+}
+
+WindowDisplay::~WindowDisplay() {
+  if (events_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 struct WindowHost::Native {

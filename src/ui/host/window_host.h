@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/core/geometry.h"
 #include "ui/core/motion_preference.h"
@@ -16,6 +17,27 @@ struct SDL_Window;
 struct wl_display;
 
 namespace ui {
+
+class SdlVideo;
+
+// What windows are opened on, held while they are open: SDL's video for SDL's windows (so that a
+// window costs no second start of it), or, where windows are native Wayland windows, SDL's event
+// queue alone once the compositor has answered. `applicationId` (reverse DNS, the desktop entry's
+// base name) becomes every window's class on X11 and app id on Wayland; see SdlVideo.
+class WindowDisplay {
+ public:
+  // Null where no display a person can see answers (no display server, SDL's dummy and offscreen
+  // drivers).
+  static std::unique_ptr<WindowDisplay> start(std::string_view applicationId = {});
+  ~WindowDisplay();
+  WindowDisplay(const WindowDisplay&) = delete;
+  WindowDisplay& operator=(const WindowDisplay&) = delete;
+
+ private:
+  WindowDisplay() = default;
+  std::unique_ptr<SdlVideo> video_;
+  bool events_ = false;
+};
 
 struct WindowOptions {
   std::string title;

@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <wayland-client.h>
 
 #include <chrono>
 #include <functional>
@@ -29,27 +28,11 @@ class WindowFixture : public ::testing::Test {
 
   // One display connection held across the suite: an X server resets when its last client leaves
   // and refuses connections for a moment, which would fail the next test's window.
-  // A native Wayland window needs the compositor and SDL's event queue only.
-  static void SetUpTestSuite() {
-    if (!WindowHost::opensNativeWaylandWindows()) {
-      display_ = startVisibleVideo(applicationId);
-      return;
-    }
-    wl_display* compositor = wl_display_connect(nullptr);
-    if (compositor == nullptr) return;
-    wl_display_disconnect(compositor);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", std::string(applicationId).c_str(), 0);
-    compositorEvents_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-  }
-  static void TearDownTestSuite() {
-    display_.reset();
-    if (std::exchange(compositorEvents_, false)) SDL_QuitSubSystem(SDL_INIT_EVENTS);
-  }
+  static void SetUpTestSuite() { display_ = WindowDisplay::start(applicationId); }
+  static void TearDownTestSuite() { display_.reset(); }
 
   void SetUp() override {
-    if (!display_ && !compositorEvents_) {
-      GTEST_SKIP() << "no display: run under xvfb-run to open windows";
-    }
+    if (!display_) GTEST_SKIP() << "no display: run under xvfb-run to open windows";
   }
 
   void TearDown() override {
@@ -125,8 +108,7 @@ class WindowFixture : public ::testing::Test {
   }
 
   std::unique_ptr<WindowHost> host_;
-  static inline std::unique_ptr<SdlVideo> display_;
-  static inline bool compositorEvents_ = false;
+  static inline std::unique_ptr<WindowDisplay> display_;
 };
 
 }  // namespace ui::testing
