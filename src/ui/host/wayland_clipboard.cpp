@@ -63,6 +63,8 @@ struct WaylandClipboard::Listener {
   static void drop(void*, wl_data_device*) {}
   static void selection(void* data, wl_data_device*, wl_data_offer* offer) {
     WaylandClipboard& clipboard = self(data);
+    // While we hold the selection, the offer is ours; else another client (or nobody) holds it.
+    if (clipboard.source_ == nullptr) clipboard.oursLatest_ = false;
     if (clipboard.selection_ != nullptr && clipboard.selection_ != offer) {
       wl_data_offer_destroy(clipboard.selection_);
     }
@@ -85,6 +87,8 @@ struct WaylandClipboard::Listener {
     close(fd);
   }
   static void cancelled(void* data, wl_data_source* source) {
+    // Another client took the selection (its selection event follows) or the compositor refused
+    // ours (nothing follows).
     WaylandClipboard& clipboard = self(data);
     if (source == clipboard.source_) clipboard.source_ = nullptr;
     wl_data_source_destroy(source);
@@ -117,6 +121,7 @@ WaylandClipboard::~WaylandClipboard() {
 void WaylandClipboard::setText(const std::string& text, std::uint32_t serial) {
   if (source_ != nullptr) wl_data_source_destroy(source_);
   ours_ = text;
+  oursLatest_ = true;
   source_ = wl_data_device_manager_create_data_source(manager_);
   wl_data_source_add_listener(source_, &Listener::sourceListener, this);
   for (const char* type : textTypes) wl_data_source_offer(source_, type);
@@ -127,7 +132,7 @@ void WaylandClipboard::setText(const std::string& text, std::uint32_t serial) {
 std::string WaylandClipboard::text() {
   // Our own selection is read here: asking the compositor would have it ask us back, while we
   // wait.
-  if (source_ != nullptr) return ours_;
+  if (source_ != nullptr || oursLatest_) return ours_;
   if (selection_ == nullptr) return {};
   const char* type = nullptr;
   for (const char* candidate : textTypes) {

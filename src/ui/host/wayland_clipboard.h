@@ -36,6 +36,10 @@ class WaylandClipboard {
   wl_data_device* device_ = nullptr;
   wl_data_source* source_ = nullptr;  // while we hold the selection
   std::string ours_;
+  // Whether ours_ is still the latest text copied, after the compositor cancelled our offer
+  // without another client taking the selection (it refuses offers not tied to an input event
+  // it knows): a cut's text is then kept rather than lost.
+  bool oursLatest_ = false;
   // The offer being described (its types), and the one that is the selection.
   wl_data_offer* describing_ = nullptr;
   std::vector<std::string> describingTypes_;

@@ -313,6 +313,9 @@ TEST_F(WindowHostTest, WheelScrollsInThePlatformDirection) {
 }
 
 TEST_F(WindowHostTest, ResizeFollowsTheWindowWithinItsMinimumSize) {
+  if (std::getenv("WINDOW_TEST_SHELL_SIZES_WINDOWS") != nullptr) {
+    GTEST_SKIP() << "the shell gives every window its output's size, as phone shells do";
+  }
   const struct {
     int width, height;
     Size expected;
