@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -96,6 +97,7 @@ struct WaylandWindow::State {
   int shownWidth = 0;
   int shownHeight = 0;
   bool broken = false;
+  std::optional<KeyboardType> textInputWanted;  // while a field has focus
 
   ~State() {
     textInput.reset();
@@ -148,6 +150,23 @@ struct WaylandWindow::State {
     pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
   }
 
+  // Input, clipboard and input method through the seat, once there is one: a compositor may
+  // announce it only when its first input device comes (phoc without devices).
+  void useSeat() {
+    if (seatGlobal == nullptr || surface == nullptr || seat) return;
+    State* state = this;
+    seat = std::make_unique<WaylandSeat>(
+        seatGlobal, surface, compositor, shm, [state] { return state->size; },
+        [state] { return state->knownScale; });
+    if (dataDeviceManager != nullptr) {
+      clipboard = std::make_unique<WaylandClipboard>(display, dataDeviceManager, seatGlobal);
+    }
+    if (textInputManager != nullptr) {
+      textInput = std::make_unique<WaylandTextInput>(textInputManager, seatGlobal, surface);
+      if (textInputWanted) textInput->enable(*textInputWanted);
+    }
+  }
+
   Size sizeToUse() const {
     const double width = configuredWidth > 0 ? configuredWidth : wanted.width;
     const double height = configuredHeight > 0 ? configuredHeight : wanted.height;
@@ -171,6 +190,7 @@ struct WaylandWindow::State {
       xdg_wm_base_add_listener(s.wmBase, &wmBaseListener, data);
     } else if (kind == wl_seat_interface.name && s.seatGlobal == nullptr) {
       s.seatGlobal = static_cast<wl_seat*>(bind(&wl_seat_interface, seatVersion));
+      s.useSeat();
     } else if (kind == wl_data_device_manager_interface.name && s.dataDeviceManager == nullptr) {
       s.dataDeviceManager = static_cast<wl_data_device_manager*>(
           bind(&wl_data_device_manager_interface, dataDeviceVersion));
@@ -299,19 +319,7 @@ WaylandWindow::WaylandWindow(const WindowOptions& options) : state_(std::make_un
     zxdg_toplevel_decoration_v1_set_mode(s.decoration,
                                          ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
   }
-  if (s.seatGlobal != nullptr) {
-    State* state = &s;
-    s.seat = std::make_unique<WaylandSeat>(
-        s.seatGlobal, s.surface, s.compositor, s.shm, [state] { return state->size; },
-        [state] { return state->knownScale; });
-    if (s.dataDeviceManager != nullptr) {
-      s.clipboard =
-          std::make_unique<WaylandClipboard>(s.display, s.dataDeviceManager, s.seatGlobal);
-    }
-    if (s.textInputManager != nullptr) {
-      s.textInput = std::make_unique<WaylandTextInput>(s.textInputManager, s.seatGlobal, s.surface);
-    }
-  }
+  s.useSeat();
   s.frames = WaylandShmFrames::forSurface(s.display, s.surface);
   if (!s.frames) throw std::runtime_error("the Wayland compositor's shared memory failed");
 
@@ -452,10 +460,12 @@ std::string WaylandWindow::clipboardText() {
 }
 
 void WaylandWindow::startTextInput(KeyboardType keyboard) {
+  state_->textInputWanted = keyboard;
   if (state_->textInput) state_->textInput->enable(keyboard);
 }
 
 void WaylandWindow::stopTextInput() {
+  state_->textInputWanted.reset();
   if (state_->textInput) state_->textInput->disable();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/host/sdl_video.h"
 #include "ui/host/window_host.h"
 #include "ui/ui.h"
+#include "wayland_test_seat.h"
 
 namespace ui::testing {
 
@@ -28,8 +29,14 @@ class WindowFixture : public ::testing::Test {
 
   // One display connection held across the suite: an X server resets when its last client leaves
   // and refuses connections for a moment, which would fail the next test's window.
-  static void SetUpTestSuite() { display_ = WindowDisplay::start(applicationId); }
-  static void TearDownTestSuite() { display_.reset(); }
+  static void SetUpTestSuite() {
+    display_ = WindowDisplay::start(applicationId);
+    if (display_ && WindowHost::opensNativeWaylandWindows()) seat_ = WaylandTestSeat::ensure();
+  }
+  static void TearDownTestSuite() {
+    display_.reset();
+    seat_.reset();
+  }
 
   void SetUp() override {
     if (!display_) GTEST_SKIP() << "no display: run under xvfb-run to open windows";
@@ -109,6 +116,7 @@ class WindowFixture : public ::testing::Test {
 
   std::unique_ptr<WindowHost> host_;
   static inline std::unique_ptr<WindowDisplay> display_;
+  static inline std::unique_ptr<WaylandTestSeat> seat_;
 };
 
 }  // namespace ui::testing
