@@ -9,13 +9,13 @@ namespace {
 
 // wlr-virtual-pointer-unstable-v1's manager, as compositors announce it: a pointer made with no
 // seat named joins the compositor's default seat.
-const wl_interface* noTypes[] = {nullptr};
-const wl_message virtualPointerRequests[] = {{"destroy", "", noTypes}};
+const wl_interface* seatNoTypes[] = {nullptr};
+const wl_message virtualPointerRequests[] = {{"destroy", "", seatNoTypes}};
 const wl_interface virtualPointerInterface = {"zwlr_virtual_pointer_v1", 1, 1,
                                               virtualPointerRequests,    0, nullptr};
 const wl_interface* createPointerTypes[] = {&wl_seat_interface, &virtualPointerInterface};
 const wl_message pointerManagerRequests[] = {{"create_virtual_pointer", "?on", createPointerTypes},
-                                             {"destroy", "", noTypes}};
+                                             {"destroy", "", seatNoTypes}};
 const wl_interface pointerManagerInterface = {
     "zwlr_virtual_pointer_manager_v1", 1, 2, pointerManagerRequests, 0, nullptr};
 
