@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -374,8 +376,30 @@ TEST_F(WindowHostTest, TellsTheDesktopItsApplicationIdAndIcon) {
   EXPECT_EQ(at(icon->width / 4 - 2, icon->height / 2) >> 24, 0u) << "clear beside the square";
 }
 
+// The GL and Vulkan drivers (and the compiler inside Mesa's) this process has mapped: a GL driver
+// alone outweighs the rest of the app.
+std::vector<std::string> mappedGraphicsDrivers() {
+  std::vector<std::string> found;
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    const std::size_t slash = line.rfind('/');
+    if (slash == std::string::npos) continue;
+    const std::string file = line.substr(slash + 1);
+    for (const char* driver :
+         {"libEGL", "libGL", "libvulkan", "libLLVM", "_dri.so", "libgallium", "_icd."}) {
+      if (file.find(driver) != std::string::npos &&
+          std::find(found.begin(), found.end(), file) == found.end()) {
+        found.push_back(file);
+      }
+    }
+  }
+  return found;
+}
+
 // Frames reach an X11 window without a renderer or GL driver (cairo draws into the pixels the
-// display server takes), and a Wayland window through shared memory the compositor reads.
+// display server takes), and a Wayland window through shared memory the compositor reads, again
+// with no GL or Vulkan driver in the process.
 TEST_F(WindowHostTest, PresentsThroughTheRendererTheDisplayServerNeeds) {
   const std::string_view driver =
       WindowHost::opensNativeWaylandWindows() ? "wayland" : SDL_GetCurrentVideoDriver();
@@ -387,6 +411,8 @@ TEST_F(WindowHostTest, PresentsThroughTheRendererTheDisplayServerNeeds) {
   } else {
     GTEST_SKIP() << "no expectation for " << driver;
   }
+  const std::vector<std::string> drivers = mappedGraphicsDrivers();
+  EXPECT_TRUE(drivers.empty()) << "mapped: " << ::testing::PrintToString(drivers);
 }
 
 // Key and address rules need no window.
