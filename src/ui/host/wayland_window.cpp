@@ -338,6 +338,8 @@ WaylandWindow::~WaylandWindow() = default;
 bool WaylandWindow::wait(int timeoutMs) {
   State& s = *state_;
   if (s.broken) return false;
+  // The pointer's image follows SDL_ShowCursor even while the pointer rests.
+  if (s.seat) s.seat->updateCursor();
   while (wl_display_prepare_read(s.display) != 0) {
     if (wl_display_dispatch_pending(s.display) < 0) return !(s.broken = true);
   }
