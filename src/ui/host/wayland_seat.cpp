@@ -49,12 +49,6 @@ std::uint8_t sdlButton(std::uint32_t button) {
   }
 }
 
-// Fingers down now and where each last was, in points.
-std::map<std::int32_t, Point>& fingers() {
-  static std::map<std::int32_t, Point> down;
-  return down;
-}
-
 }  // namespace
 
 struct WaylandSeat::Listeners {
@@ -219,30 +213,31 @@ struct WaylandSeat::Listeners {
     seat.serial_ = serial;
     if (surface != seat.surface_) return;
     const Point at{wl_fixed_to_double(x), wl_fixed_to_double(y)};
-    fingers()[id] = at;
+    seat.fingers_[id] = at;
     seat.finger(SDL_FINGERDOWN, id, at);
   }
   static void touchUp(void* data, wl_touch*, std::uint32_t serial, std::uint32_t, std::int32_t id) {
     WaylandSeat& seat = self(data);
     seat.serial_ = serial;
-    const auto found = fingers().find(id);
-    if (found == fingers().end()) return;
+    const auto found = seat.fingers_.find(id);
+    if (found == seat.fingers_.end()) return;
     const Point at = found->second;
-    fingers().erase(found);
+    seat.fingers_.erase(found);
     seat.finger(SDL_FINGERUP, id, at);
   }
   static void touchMotion(void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x,
                           wl_fixed_t y) {
-    const auto found = fingers().find(id);
-    if (found == fingers().end()) return;
+    WaylandSeat& seat = self(data);
+    const auto found = seat.fingers_.find(id);
+    if (found == seat.fingers_.end()) return;
     found->second = {wl_fixed_to_double(x), wl_fixed_to_double(y)};
-    self(data).finger(SDL_FINGERMOTION, id, found->second);
+    seat.finger(SDL_FINGERMOTION, id, found->second);
   }
   static void touchFrame(void*, wl_touch*) {}
   static void touchCancel(void* data, wl_touch*) {
     // The compositor took the touches for a gesture of its own: lift them where they are.
     WaylandSeat& seat = self(data);
-    const std::map<std::int32_t, Point> lifted = std::exchange(fingers(), {});
+    const std::map<std::int32_t, Point> lifted = std::exchange(seat.fingers_, {});
     for (const auto& [id, at] : lifted) seat.finger(SDL_FINGERUP, id, at);
   }
   static void touchShape(void*, wl_touch*, std::int32_t, wl_fixed_t, wl_fixed_t) {}
@@ -305,7 +300,6 @@ WaylandSeat::~WaylandSeat() {
   if (state_ != nullptr) xkb_state_unref(state_);
   if (keymap_ != nullptr) xkb_keymap_unref(keymap_);
   if (xkb_ != nullptr) xkb_context_unref(xkb_);
-  fingers().clear();
 }
 
 void WaylandSeat::finger(std::uint32_t type, std::int32_t id, Point at) {

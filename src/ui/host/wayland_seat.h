@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "ui/core/geometry.h"
@@ -72,6 +73,7 @@ class WaylandSeat {
   wl_cursor_theme* cursorTheme_ = nullptr;
   int cursorScale_ = 0;
   std::optional<bool> cursorShown_;
+  std::map<std::int32_t, Point> fingers_;  // down now, and where each last was in points
 
   xkb_context* xkb_ = nullptr;
   xkb_keymap* keymap_ = nullptr;
