@@ -41,10 +41,11 @@ constexpr std::uint32_t seatVersion = 5;
 constexpr std::uint32_t dataDeviceVersion = 3;
 // How many round trips the first configure may take.
 constexpr int configureRoundTrips = 10;
-// How long a frame waits for the compositor to take the last one. A compositor that takes longer
-// (busy, or not showing the window at all: hidden windows get no frame callbacks) still gets the
-// newest frame at this pace, so motion goes on and the window is current when it shows again.
-constexpr auto framePatience = std::chrono::milliseconds(50);
+// How long a frame waits for the compositor to take the last one: about one frame at 60 Hz, the
+// pace the host animates at. A compositor that takes longer (busy, or not showing the window at
+// all: hidden windows get no frame callbacks) still gets the newest frame at that pace, so motion
+// keeps its steps and the window is current when it shows again.
+constexpr auto framePatience = std::chrono::milliseconds(16);
 
 void pushWindowEvent(std::uint8_t which) {
   SDL_Event event{};
