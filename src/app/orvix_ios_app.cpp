@@ -11,15 +11,14 @@
 #include "design/app_icon.h"
 #include "platform/temporary_file.h"
 #include "ui/host/headless_host.h"
-#include "ui/host/sdl_video.h"
 #include "ui/host/window_host.h"
 
 namespace orvix {
 
 int OrvixIOSApp::run() const {
-  // Video is started once and held while the window opens: starting it is most of a window's
-  // start-up cost (the display connection, the input method).
-  if (const std::unique_ptr<ui::SdlVideo> video = ui::startVisibleVideo(applicationId)) {
+  // The display is started once and held while the window opens: starting it is most of a
+  // window's start-up cost (the display connection, the input method).
+  if (const std::unique_ptr<ui::WindowDisplay> display = ui::WindowDisplay::start(applicationId)) {
     try {
       ui::WindowHost host(ContentView(), ui::WindowOptions{
                                              .title = "ORVIX",

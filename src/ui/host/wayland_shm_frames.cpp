@@ -190,9 +190,14 @@ std::unique_ptr<WaylandShmFrames> WaylandShmFrames::forWindow(SDL_Window* window
     SDL_ClearError();
     return nullptr;
   }
+  return forSurface(info.info.wl.display, info.info.wl.surface);
+}
+
+std::unique_ptr<WaylandShmFrames> WaylandShmFrames::forSurface(wl_display* display,
+                                                               wl_surface* surface) {
   auto connection = std::make_unique<Connection>();
-  connection->display = info.info.wl.display;
-  connection->surface = info.info.wl.surface;
+  connection->display = display;
+  connection->surface = surface;
   connection->queue = wl_display_create_queue(connection->display);
   if (connection->queue == nullptr) return nullptr;
   connection->displayOnQueue =

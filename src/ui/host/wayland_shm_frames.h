@@ -8,6 +8,9 @@
 
 #include "ui/core/geometry.h"
 
+struct wl_display;
+struct wl_surface;
+
 namespace ui {
 
 // A Wayland window's frames in shared-memory buffers handed straight to the compositor.
@@ -25,6 +28,9 @@ class WaylandShmFrames {
  public:
   // Null when `window` is not a Wayland window or its compositor offers no shared memory.
   static std::unique_ptr<WaylandShmFrames> forWindow(SDL_Window* window);
+  // Frames for `surface` on `display`, a window of our own. Null when the compositor offers no
+  // shared memory.
+  static std::unique_ptr<WaylandShmFrames> forSurface(wl_display* display, wl_surface* surface);
   ~WaylandShmFrames();
   WaylandShmFrames(const WaylandShmFrames&) = delete;
   WaylandShmFrames& operator=(const WaylandShmFrames&) = delete;

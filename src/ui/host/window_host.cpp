@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +17,9 @@
 #include "ui/host/sdl_services.h"
 #include "ui/host/sdl_video.h"
 #include "ui/host/sdl_window_icon.h"
+#include "ui/host/wayland_choice.h"
+#include "ui/host/wayland_services.h"
+#include "ui/host/wayland_window.h"
 
 namespace ui {
 
@@ -75,31 +79,76 @@ Size windowPoints(SDL_Window* window) {
   return {static_cast<double>(width), static_cast<double>(height)};
 }
 
+// SDL's event queue without its video: what a native Wayland window needs of SDL.
+class SdlEventQueue {
+ public:
+  SdlEventQueue() {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+      throw std::runtime_error(std::string("cannot start SDL's events: ") + SDL_GetError());
+    }
+  }
+  ~SdlEventQueue() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+  SdlEventQueue(const SdlEventQueue&) = delete;
+  SdlEventQueue& operator=(const SdlEventQueue&) = delete;
+};
+
 }  // namespace
+
+bool WindowHost::opensNativeWaylandWindows() {
+  return nativeWaylandChosen();
+}
+
+std::unique_ptr<WindowDisplay> WindowDisplay::start(std::string_view applicationId) {
+  std::unique_ptr<WindowDisplay> display(new WindowDisplay);
+  if (!nativeWaylandChosen()) {
+    display->video_ = startVisibleVideo(applicationId);
+    return display->video_ ? std::move(display) : nullptr;
+  }
+  if (!waylandCompositorAnswers()) return nullptr;
+  // Where SDL's Wayland windows take their app id from, unless the user set it.
+  if (!applicationId.empty()) {
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", std::string(applicationId).c_str(), 0);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return nullptr;
+  display->events_ = true;
+  return display;
+}
+
+WindowDisplay::~WindowDisplay() {
+  if (events_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
 
 struct WindowHost::Native {
   Native(View root, const WindowOptions& options)
-      : events(registerHostEvents()),
-        window(openWindow(options)),
-        canvas(window.get()),
+      : video(nativeWaylandChosen() ? std::nullopt : std::make_optional<SdlVideo>()),
+        eventQueue(video ? std::nullopt : std::make_optional<SdlEventQueue>()),
+        events(registerHostEvents()),
+        wayland(video ? nullptr : std::make_unique<WaylandWindow>(options)),
+        window(wayland ? nullptr : openWindow(options)),
+        canvas(wayland ? nullptr : std::make_unique<SdlCanvas>(window.get())),
         services(events.frame),
-        runtime(std::move(root), services),
+        waylandServices(wayland ? std::make_unique<WaylandServices>(services, *wayland) : nullptr),
+        runtime(std::move(root), waylandServices ? static_cast<HostServices&>(*waylandServices)
+                                                 : static_cast<HostServices&>(services)),
         icon(options.icon),
         iconSide(options.iconSide),
         closeAfterFirstFrame(options.closeAfterFirstFrame) {
-    SDL_ShowWindow(window.get());
+    if (window) SDL_ShowWindow(window.get());
     runtime.setAnimationClock(&clock);
     runtime.setMotionPreference(options.motion);
     // SDL starts with text input on; the input method belongs to focused fields only.
     SDL_StopTextInput();
-    runtime.setWindowSize(windowPoints(window.get()));
-    platform::MainExecutor::shared().setWakeHandler([pending = wakePending, type = events.wake] {
-      if (pending->exchange(true)) return;
-      SDL_Event event{};
-      event.type = type;
-      // A full queue drops the event; let the next post try again.
-      if (SDL_PushEvent(&event) != 1) pending->store(false);
-    });
+    runtime.setWindowSize(points());
+    platform::MainExecutor::shared().setWakeHandler(
+        [pending = wakePending, type = events.wake, native = wayland.get()] {
+          if (pending->exchange(true)) return;
+          SDL_Event event{};
+          event.type = type;
+          // A full queue drops the event; let the next post try again.
+          if (SDL_PushEvent(&event) != 1) pending->store(false);
+          // A native Wayland window sleeps on the compositor's connection, not on SDL's queue.
+          if (native != nullptr) native->wake();
+        });
     // Work posted before the host existed had nobody to wake.
     platform::MainExecutor::shared().drain();
   }
@@ -115,17 +164,24 @@ struct WindowHost::Native {
   // Waits up to `timeoutMs` (forever when negative) for events, handles all that are queued, then
   // draws what changed. False once the window was closed.
   bool step(int timeoutMs);
+  // Waits as SDL_WaitEvent(Timeout) does: 1 with an event, 0 without one.
+  int waitEvent(SDL_Event& event, int timeoutMs);
   bool dispatch(const SDL_Event& event);
+  Size points() const { return wayland ? wayland->points() : windowPoints(window.get()); }
   void windowEvent(const SDL_WindowEvent& event);
   void drawIfNeeded();
   void placeTextInput();
 
   // Members in the order they must come up; they go down in reverse.
-  SdlVideo video;
+  // SDL's video for SDL's windows; only its event queue for a native Wayland window.
+  std::optional<SdlVideo> video;
+  std::optional<SdlEventQueue> eventQueue;
   HostEvents events;
-  SdlWindowHandle window;
-  SdlCanvas canvas;
+  std::unique_ptr<WaylandWindow> wayland;  // set for a native Wayland window, else
+  SdlWindowHandle window;                  // SDL's window
+  std::unique_ptr<SdlCanvas> canvas;       // and what draws into it
   SdlServices services;
+  std::unique_ptr<WaylandServices> waylandServices;
   SystemAnimationClock clock;
   Runtime runtime;
   PointerInput pointer;
@@ -153,8 +209,15 @@ bool WindowHost::Native::step(int timeoutMs) {
     wait = wait < 0 ? due : std::min(wait, due);
   }
   SDL_Event event;
-  const int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
+  const int got = waitEvent(event, wait);
   if (got == 0) {
+    if (wayland) {
+      // The compositor said something that made no SDL event (a frame callback, a configure
+      // without a change), or its connection failed.
+      if (!wayland->wait(0)) queueFailed = closed = true;
+      drawIfNeeded();
+      return !closed;
+    }
     // A timeout, or (when waiting forever) a broken queue that would otherwise spin.
     if (wait < 0) queueFailed = closed = true;
     return !closed;
@@ -167,6 +230,16 @@ bool WindowHost::Native::step(int timeoutMs) {
   } while (SDL_PollEvent(&event) == 1);
   drawIfNeeded();
   return true;
+}
+
+int WindowHost::Native::waitEvent(SDL_Event& event, int timeoutMs) {
+  if (!wayland)
+    return timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+  // What was queued already (posted from this thread, or made from the compositor's input) comes
+  // first; else the host sleeps on the compositor's connection and its wake-up descriptor.
+  if (SDL_PollEvent(&event) == 1) return 1;
+  if (!wayland->wait(timeoutMs)) return 0;
+  return SDL_PollEvent(&event);
 }
 
 bool WindowHost::Native::dispatch(const SDL_Event& event) {
@@ -183,7 +256,7 @@ bool WindowHost::Native::dispatch(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-      pointer.deliver(event, windowPoints(window.get()), runtime, clock.now(), SDL_GetTicks());
+      pointer.deliver(event, points(), runtime, clock.now(), SDL_GetTicks());
       break;
     case SDL_MOUSEWHEEL:
       // The values arrive in the direction the platform's settings chose (natural scrolling
@@ -222,8 +295,8 @@ bool WindowHost::Native::dispatch(const SDL_Event& event) {
 void WindowHost::Native::windowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      canvas.windowResized();
-      runtime.setWindowSize(windowPoints(window.get()));
+      if (canvas) canvas->windowResized();
+      runtime.setWindowSize(points());
       needsDraw = true;
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // the density may differ on the new display
@@ -242,19 +315,25 @@ void WindowHost::Native::drawIfNeeded() {
   // whatever changed since the last frame (even where a handler brought the tree up to date to
   // act on it) is owed to the window.
   runtime.update();
+  // A Wayland compositor says when it has taken the last frame; until then motion and the next
+  // frame wait, so that each frame drawn shows the motion's latest step.
+  if (wayland && !wayland->readyForFrame()) return;
   runtime.advanceAnimations();
   if (runtime.needsFrame()) needsDraw = true;
   if (needsDraw) {
-    if (canvas.draw(runtime.displayList())) ++frames;
+    if (wayland ? wayland->draw(runtime.displayList()) : canvas->draw(runtime.displayList())) {
+      ++frames;
+    }
     runtime.frameDrawn();
     needsDraw = needsPresent = false;
     if (icon && frames > 0) {
-      setWindowIcon(window.get(), *icon, iconSide);
+      // Wayland shells take the icon from the desktop entry.
+      if (window) setWindowIcon(window.get(), *icon, iconSide);
       icon.reset();
     }
     if (services.takeTextInputPlacement()) placeTextInput();
   } else if (needsPresent) {
-    canvas.present();
+    if (canvas) canvas->present();
     needsPresent = false;
   }
 }
@@ -263,6 +342,10 @@ void WindowHost::Native::placeTextInput() {
   for (const TreeLayer& layer : runtime.tree()) {
     for (const TreeNode& node : layer.nodes) {
       if (!node.focused) continue;
+      if (wayland) {
+        wayland->setTextInputRectangle(node.frame);
+        return;
+      }
       SDL_Rect rect{static_cast<int>(node.frame.x()), static_cast<int>(node.frame.y()),
                     static_cast<int>(std::ceil(node.frame.width())),
                     static_cast<int>(std::ceil(node.frame.height()))};
@@ -302,18 +385,31 @@ int WindowHost::frameCount() const {
   return native_->frames;
 }
 double WindowHost::scale() const {
-  return native_->canvas.scale();
+  return native_->wayland ? native_->wayland->scale() : native_->canvas->scale();
 }
 std::string WindowHost::rendererName() const {
-  return native_->canvas.rendererName();
+  return native_->wayland ? "wayland-shm" : native_->canvas->rendererName();
 }
 std::uint32_t WindowHost::windowID() const {
-  return SDL_GetWindowID(native_->window.get());
+  return native_->window ? SDL_GetWindowID(native_->window.get()) : 0;
+}
+WindowHost::NativeWindow WindowHost::nativeWindow() const {
+  return {native_->window.get(), native_->wayland ? native_->wayland->display() : nullptr};
+}
+
+void WindowHost::resize(Size points) {
+  if (native_->wayland) {
+    native_->wayland->resize(points);
+  } else {
+    SDL_SetWindowSize(native_->window.get(), static_cast<int>(std::lround(points.width)),
+                      static_cast<int>(std::lround(points.height)));
+  }
 }
 
 bool WindowHost::writeScreenshot(const std::filesystem::path& file) {
   native_->drawIfNeeded();
-  return native_->canvas.writeScreenshot(file);
+  return native_->wayland ? native_->wayland->writeScreenshot(file)
+                          : native_->canvas->writeScreenshot(file);
 }
 
 }  // namespace ui

@@ -27,12 +27,38 @@ struct ScreenshooterListener {
   void (*done)(void* data, wl_proxy* shooter);
 };
 
+// wlroots' screencopy (version 1), as phoc announces it: capture_output(frame, overlay_cursor,
+// output) makes a frame that says which buffer it wants (`buffer`), takes it (`copy`) and answers
+// `ready` once the output's next frame is in it, or `failed`.
+const wl_interface* screencopyNoTypes[] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+const wl_interface* copyTypes[] = {&wl_buffer_interface};
+const wl_message screencopyFrameRequests[] = {{"copy", "o", copyTypes},
+                                              {"destroy", "", screencopyNoTypes}};
+const wl_message screencopyFrameEvents[] = {{"buffer", "uuuu", screencopyNoTypes},
+                                            {"flags", "u", screencopyNoTypes},
+                                            {"ready", "uuu", screencopyNoTypes},
+                                            {"failed", "", screencopyNoTypes}};
+const wl_interface screencopyFrameInterface = {
+    "zwlr_screencopy_frame_v1", 1, 2, screencopyFrameRequests, 4, screencopyFrameEvents};
+const wl_interface* captureTypes[] = {&screencopyFrameInterface, nullptr, &wl_output_interface};
+const wl_message screencopyManagerRequests[] = {{"capture_output", "nio", captureTypes},
+                                                {"destroy", "", screencopyNoTypes}};
+const wl_interface screencopyManagerInterface = {"zwlr_screencopy_manager_v1", 1, 2,
+                                                 screencopyManagerRequests,    0, nullptr};
+struct ScreencopyFrameListener {
+  void (*buffer)(void*, wl_proxy*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
+  void (*flags)(void*, wl_proxy*, std::uint32_t);
+  void (*ready)(void*, wl_proxy*, std::uint32_t, std::uint32_t, std::uint32_t);
+  void (*failed)(void*, wl_proxy*);
+};
+constexpr std::uint32_t screencopyYInverted = 1;
+
 constexpr auto answerTimeout = std::chrono::seconds(5);
 
 class WaylandWindowPixels final : public WindowPixels {
  public:
   WaylandWindowPixels(wl_display* appDisplay, std::string& whyNot) : appDisplay_(appDisplay) {
-    // A connection of our own: the window's belongs to SDL and to the frames it shows.
+    // A connection of our own: the window's belongs to the window and to the frames it shows.
     display_ = wl_display_connect(nullptr);
     if (display_ == nullptr) {
       whyNot = "cannot connect to the compositor";
@@ -49,8 +75,10 @@ class WaylandWindowPixels final : public WindowPixels {
                    : "the compositor's connection failed";
       return;
     }
-    if (shooter_ == nullptr) {
-      whyNot = "the compositor offers no screenshooter (weston offers it with --debug)";
+    if (shooter_ == nullptr && screencopy_ == nullptr) {
+      whyNot =
+          "the compositor offers no screenshooter (weston offers it with --debug) and no "
+          "screencopy";
     } else if (shm_ == nullptr || output_ == nullptr || outputWidth_ <= 0 || outputHeight_ <= 0) {
       whyNot = "the compositor offers no shared memory or no output";
     } else {
@@ -62,6 +90,7 @@ class WaylandWindowPixels final : public WindowPixels {
     if (buffer_ != nullptr) wl_buffer_destroy(buffer_);
     if (memory_ != nullptr) munmap(memory_, memorySize_);
     if (shooter_ != nullptr) wl_proxy_destroy(shooter_);
+    if (screencopy_ != nullptr) wl_proxy_destroy(screencopy_);
     if (output_ != nullptr) wl_output_destroy(output_);
     if (shm_ != nullptr) wl_shm_destroy(shm_);
     if (registry_ != nullptr) wl_registry_destroy(registry_);
@@ -150,6 +179,9 @@ class WaylandWindowPixels final : public WindowPixels {
       self->output_ =
           static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 1));
       wl_output_add_listener(self->output_, &outputListener, self);
+    } else if (kind == screencopyManagerInterface.name && self->screencopy_ == nullptr) {
+      self->screencopy_ =
+          static_cast<wl_proxy*>(wl_registry_bind(registry, name, &screencopyManagerInterface, 1));
     } else if (kind == screenshooterInterface.name && self->shooter_ == nullptr) {
       self->shooter_ =
           static_cast<wl_proxy*>(wl_registry_bind(registry, name, &screenshooterInterface, 1));
@@ -181,15 +213,64 @@ class WaylandWindowPixels final : public WindowPixels {
   }
   static constexpr ScreenshooterListener screenshooterListener{shotDone};
 
+  static void copyBuffer(void* data, wl_proxy*, std::uint32_t format, std::uint32_t width,
+                         std::uint32_t height, std::uint32_t stride) {
+    auto* self = static_cast<WaylandWindowPixels*>(data);
+    self->copyFormat_ = format;
+    self->copyAsked_ = static_cast<std::int32_t>(width) == self->outputWidth_ &&
+                       static_cast<std::int32_t>(height) == self->outputHeight_ &&
+                       stride == width * 4;
+    if (!self->copyAsked_) self->copyFailed_ = true;
+  }
+  static void copyFlags(void* data, wl_proxy*, std::uint32_t flags) {
+    static_cast<WaylandWindowPixels*>(data)->yInverted_ = (flags & screencopyYInverted) != 0;
+  }
+  static void copyReady(void* data, wl_proxy*, std::uint32_t, std::uint32_t, std::uint32_t) {
+    static_cast<WaylandWindowPixels*>(data)->shot_ = true;
+  }
+  static void copyFailed(void* data, wl_proxy*) {
+    static_cast<WaylandWindowPixels*>(data)->copyFailed_ = true;
+  }
+  static constexpr ScreencopyFrameListener screencopyFrameListener{copyBuffer, copyFlags, copyReady,
+                                                                   copyFailed};
+
+  // The output's next frame through screencopy: the frame says which buffer it takes, gets it,
+  // and answers once it is filled.
+  bool copyOutput() {
+    shot_ = copyAsked_ = copyFailed_ = yInverted_ = false;
+    wl_proxy* frame = wl_proxy_marshal_flags(screencopy_, 0, &screencopyFrameInterface, 1, 0,
+                                             nullptr, 0, output_);
+    wl_proxy_add_listener(frame,
+                          reinterpret_cast<void (**)()>(
+                              const_cast<ScreencopyFrameListener*>(&screencopyFrameListener)),
+                          this);
+    bool copied = waitFor([&] { return copyAsked_ || copyFailed_; }) && !copyFailed_ &&
+                  makeBuffer(copyFormat_);
+    if (copied) {
+      wl_proxy_marshal_flags(frame, 0, nullptr, 1, 0, buffer_);
+      copied = waitFor([&] { return shot_ || copyFailed_; }) && shot_;
+    }
+    wl_proxy_marshal_flags(frame, 1, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
+    return copied;
+  }
+
   std::uint32_t shown(int x, int y) const {
+    if (yInverted_) y = outputHeight_ - 1 - y;
     return static_cast<const std::uint32_t*>(
                memory_)[static_cast<size_t>(y) * static_cast<size_t>(outputWidth_) +
                         static_cast<size_t>(x)] &
            0xffffffu;
   }
 
-  bool makeBuffer() {
-    if (buffer_ != nullptr) return true;
+  bool makeBuffer(std::uint32_t format = WL_SHM_FORMAT_ARGB8888) {
+    if (buffer_ != nullptr && format == bufferFormat_) return true;
+    if (buffer_ != nullptr) {
+      wl_buffer_destroy(buffer_);
+      munmap(memory_, memorySize_);
+      buffer_ = nullptr;
+      memory_ = nullptr;
+    }
+    bufferFormat_ = format;
     const int stride = outputWidth_ * 4;
     memorySize_ = static_cast<size_t>(stride) * static_cast<size_t>(outputHeight_);
     const int fd = memfd_create("window-pixels", MFD_CLOEXEC);
@@ -205,8 +286,7 @@ class WaylandWindowPixels final : public WindowPixels {
     }
     memory_ = memory;
     wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<std::int32_t>(memorySize_));
-    buffer_ = wl_shm_pool_create_buffer(pool, 0, outputWidth_, outputHeight_, stride,
-                                        WL_SHM_FORMAT_ARGB8888);
+    buffer_ = wl_shm_pool_create_buffer(pool, 0, outputWidth_, outputHeight_, stride, format);
     wl_shm_pool_destroy(pool);
     close(fd);
     return true;
@@ -215,11 +295,13 @@ class WaylandWindowPixels final : public WindowPixels {
   // The output's next frame into the buffer. The compositor first takes everything the window's
   // connection sent (its last frame included): a round trip there answers only after that.
   bool shoot() {
-    if (!usable_ || !makeBuffer()) return false;
+    if (!usable_) return false;
     wl_event_queue* queue = wl_display_create_queue(appDisplay_);
     const bool synced = wl_display_roundtrip_queue(appDisplay_, queue) >= 0;
     wl_event_queue_destroy(queue);
     if (!synced) return false;
+    if (shooter_ == nullptr) return copyOutput();
+    if (!makeBuffer()) return false;
     shot_ = false;
     wl_proxy_marshal_flags(shooter_, 0, nullptr, wl_proxy_get_version(shooter_), 0, output_,
                            buffer_);
@@ -229,8 +311,13 @@ class WaylandWindowPixels final : public WindowPixels {
   // Handles this connection's events until the shot is done; false when the compositor failed
   // or did not answer in time (weston answers nothing to a buffer it refuses).
   bool waitForShot() {
+    return waitFor([&] { return shot_; });
+  }
+
+  template <typename Done>
+  bool waitFor(Done done) {
     const auto deadline = std::chrono::steady_clock::now() + answerTimeout;
-    while (!shot_) {
+    while (!done()) {
       if (wl_display_prepare_read(display_) != 0) {
         if (wl_display_dispatch_pending(display_) < 0) return false;
         continue;
@@ -262,6 +349,12 @@ class WaylandWindowPixels final : public WindowPixels {
   wl_shm* shm_ = nullptr;
   wl_output* output_ = nullptr;
   wl_proxy* shooter_ = nullptr;
+  wl_proxy* screencopy_ = nullptr;
+  std::uint32_t copyFormat_ = WL_SHM_FORMAT_ARGB8888;
+  std::uint32_t bufferFormat_ = WL_SHM_FORMAT_ARGB8888;
+  bool copyAsked_ = false;
+  bool copyFailed_ = false;
+  bool yInverted_ = false;
   std::int32_t outputWidth_ = 0;
   std::int32_t outputHeight_ = 0;
   bool usable_ = false;
@@ -278,15 +371,21 @@ class WaylandWindowPixels final : public WindowPixels {
 
 }  // namespace
 
-std::unique_ptr<WindowPixels> waylandWindowPixels(SDL_Window* window, std::string& whyNot) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND ||
-      info.info.wl.display == nullptr) {
+std::unique_ptr<WindowPixels> waylandWindowPixels(WindowHost::NativeWindow window,
+                                                  std::string& whyNot) {
+  wl_display* display = window.wayland;
+  if (display == nullptr && window.sdl != nullptr) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window.sdl, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_WAYLAND) {
+      display = info.info.wl.display;
+    }
+  }
+  if (display == nullptr) {
     whyNot = "not a Wayland window";
     return nullptr;
   }
-  auto pixels = std::make_unique<WaylandWindowPixels>(info.info.wl.display, whyNot);
+  auto pixels = std::make_unique<WaylandWindowPixels>(display, whyNot);
   if (!pixels->usable()) return nullptr;
   return pixels;
 }

@@ -7,26 +7,36 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/host/sdl_video.h"
 #include "ui/host/window_host.h"
 #include "ui/ui.h"
+#include "wayland_test_seat.h"
 
 namespace ui::testing {
 
-// Tests that open a real window, under X11 (Xvfb) or Wayland (a nested weston), and drive it with
-// events queued as the display server's would be. They run where a display is available (for
-// example under `xvfb-run -a`) and are skipped elsewhere, including under ctest, which sets SDL's
-// dummy driver.
+// Tests that open a real window, under X11 (Xvfb) or Wayland (a nested weston, phoc), and drive it
+// with events queued as the display server's would be: SDL's events, which the native Wayland
+// window makes of the compositor's input too. They run where a display is available (for example
+// under `xvfb-run -a`) and are skipped elsewhere, including under ctest, which sets SDL's dummy
+// driver.
 class WindowFixture : public ::testing::Test {
  protected:
   static constexpr std::string_view applicationId = "org.example.WindowHostTest";
 
   // One display connection held across the suite: an X server resets when its last client leaves
   // and refuses connections for a moment, which would fail the next test's window.
-  static void SetUpTestSuite() { display_ = startVisibleVideo(applicationId); }
-  static void TearDownTestSuite() { display_.reset(); }
+  static void SetUpTestSuite() {
+    display_ = WindowDisplay::start(applicationId);
+    if (display_ && WindowHost::opensNativeWaylandWindows()) seat_ = WaylandTestSeat::ensure();
+  }
+  static void TearDownTestSuite() {
+    display_.reset();
+    seat_.reset();
+  }
 
   void SetUp() override {
     if (!display_) GTEST_SKIP() << "no display: run under xvfb-run to open windows";
@@ -105,7 +115,8 @@ class WindowFixture : public ::testing::Test {
   }
 
   std::unique_ptr<WindowHost> host_;
-  static inline std::unique_ptr<SdlVideo> display_;
+  static inline std::unique_ptr<WindowDisplay> display_;
+  static inline std::unique_ptr<WaylandTestSeat> seat_;
 };
 
 }  // namespace ui::testing

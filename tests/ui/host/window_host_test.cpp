@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -282,8 +284,7 @@ TEST_F(WindowHostTest, ClicksAndKeysReachTheViewsAndTheClipboard) {
   press(SDLK_a, KMOD_LCTRL);
   press(SDLK_x, KMOD_LCTRL);
   ASSERT_TRUE(pumpUntil([&] { return node("Name=").has_value(); }));
-  const std::unique_ptr<char, decltype(&SDL_free)> clipboard(SDL_GetClipboardText(), SDL_free);
-  EXPECT_STREQ(clipboard.get(), "hello");
+  EXPECT_EQ(host_->runtime().services().clipboardText(), "hello");
 
   press(SDLK_v, KMOD_LGUI);  // the command key pastes as Ctrl does
   press(SDLK_v, KMOD_LCTRL);
@@ -314,15 +315,16 @@ TEST_F(WindowHostTest, WheelScrollsInThePlatformDirection) {
 }
 
 TEST_F(WindowHostTest, ResizeFollowsTheWindowWithinItsMinimumSize) {
-  SDL_Window* window = SDL_GetWindowFromID(host_->windowID());
-  ASSERT_NE(window, nullptr);
+  if (std::getenv("WINDOW_TEST_SHELL_SIZES_WINDOWS") != nullptr) {
+    GTEST_SKIP() << "the shell gives every window its output's size, as phone shells do";
+  }
   const struct {
     int width, height;
     Size expected;
   } cases[] = {{500, 700, {500, 700}}, {200, 300, {320, 568}}};
   for (const auto& c : cases) {
     const int frames = host_->frameCount();
-    SDL_SetWindowSize(window, c.width, c.height);
+    host_->resize({static_cast<double>(c.width), static_cast<double>(c.height)});
     EXPECT_TRUE(pumpUntil([&] { return host_->runtime().windowSize() == c.expected; }))
         << c.width << "x" << c.height;
     EXPECT_TRUE(pumpUntil([&] { return host_->frameCount() > frames; }));
@@ -342,7 +344,8 @@ TEST_F(WindowHostTest, RunReturnsWhenTheWindowCloses) {
 // find the desktop entry) and its icon. X11 keeps both on the window, where they can be read back;
 // a Wayland compositor keeps the app id to itself and has no window icons.
 TEST_F(WindowHostTest, TellsTheDesktopItsApplicationIdAndIcon) {
-  if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") {
+  if (WindowHost::opensNativeWaylandWindows() ||
+      std::string_view(SDL_GetCurrentVideoDriver()) != "x11") {
     GTEST_SKIP() << "only X11 windows carry these";
   }
   // A red square in the middle quarter of the icon's square; the icon is set after the first
@@ -373,10 +376,33 @@ TEST_F(WindowHostTest, TellsTheDesktopItsApplicationIdAndIcon) {
   EXPECT_EQ(at(icon->width / 4 - 2, icon->height / 2) >> 24, 0u) << "clear beside the square";
 }
 
+// The GL and Vulkan drivers (and the compiler inside Mesa's) this process has mapped: a GL driver
+// alone outweighs the rest of the app.
+std::vector<std::string> mappedGraphicsDrivers() {
+  std::vector<std::string> found;
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    const std::size_t slash = line.rfind('/');
+    if (slash == std::string::npos) continue;
+    const std::string file = line.substr(slash + 1);
+    for (const char* driver :
+         {"libEGL", "libGL", "libvulkan", "libLLVM", "_dri.so", "libgallium", "_icd."}) {
+      if (file.find(driver) != std::string::npos &&
+          std::find(found.begin(), found.end(), file) == found.end()) {
+        found.push_back(file);
+      }
+    }
+  }
+  return found;
+}
+
 // Frames reach an X11 window without a renderer or GL driver (cairo draws into the pixels the
-// display server takes), and a Wayland window through shared memory the compositor reads.
+// display server takes), and a Wayland window through shared memory the compositor reads, again
+// with no GL or Vulkan driver in the process.
 TEST_F(WindowHostTest, PresentsThroughTheRendererTheDisplayServerNeeds) {
-  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const std::string_view driver =
+      WindowHost::opensNativeWaylandWindows() ? "wayland" : SDL_GetCurrentVideoDriver();
   if (driver == "x11") {
     EXPECT_EQ(host_->rendererName(), "framebuffer");
   } else if (driver == "wayland") {
@@ -385,6 +411,8 @@ TEST_F(WindowHostTest, PresentsThroughTheRendererTheDisplayServerNeeds) {
   } else {
     GTEST_SKIP() << "no expectation for " << driver;
   }
+  const std::vector<std::string> drivers = mappedGraphicsDrivers();
+  EXPECT_TRUE(drivers.empty()) << "mapped: " << ::testing::PrintToString(drivers);
 }
 
 // Key and address rules need no window.

@@ -121,9 +121,11 @@ int pixelsOfColour(const WindowImage& image, std::uint32_t rgb, PixelBox box) {
   return count;
 }
 
-std::unique_ptr<WindowPixels> WindowPixels::forWindow(SDL_Window* window, std::string& whyNot) {
+std::unique_ptr<WindowPixels> WindowPixels::forWindow(WindowHost::NativeWindow window,
+                                                      std::string& whyNot) {
+  if (window.wayland != nullptr) return waylandWindowPixels(window, whyNot);
   const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (driver == "x11") return x11WindowPixels(window, whyNot);
+  if (driver == "x11") return x11WindowPixels(window.sdl, whyNot);
   if (driver == "wayland") return waylandWindowPixels(window, whyNot);
   whyNot = "no read-back for the " + std::string(driver) + " video driver";
   return nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/core/geometry.h"
+#include "ui/host/window_host.h"
 
 namespace ui::testing {
 
@@ -62,7 +63,8 @@ int pixelsOfColour(const WindowImage& image, std::uint32_t rgb, PixelBox box);
 class WindowPixels {
  public:
   // Null, with the reason in `whyNot`, when the window's display server offers no read-back.
-  static std::unique_ptr<WindowPixels> forWindow(SDL_Window* window, std::string& whyNot);
+  static std::unique_ptr<WindowPixels> forWindow(WindowHost::NativeWindow window,
+                                                 std::string& whyNot);
   virtual ~WindowPixels() = default;
 
   // Finds the window on the screen by what it shows, `drawn` being the frame it last drew (a
@@ -75,6 +77,7 @@ class WindowPixels {
 // The readers of each display server, which forWindow() chooses between: null when `window` is
 // not theirs or they cannot read it (with the reason in `whyNot`).
 std::unique_ptr<WindowPixels> x11WindowPixels(SDL_Window* window, std::string& whyNot);
-std::unique_ptr<WindowPixels> waylandWindowPixels(SDL_Window* window, std::string& whyNot);
+std::unique_ptr<WindowPixels> waylandWindowPixels(WindowHost::NativeWindow window,
+                                                  std::string& whyNot);
 
 }  // namespace ui::testing

@@ -89,8 +89,7 @@ class WindowHostPixelsTest : public testing::WindowFixture {
   void openAndRead(View root, std::string title) {
     ASSERT_NO_FATAL_FAILURE(open(std::move(root), std::move(title)));
     std::string whyNot;
-    SDL_Window* window = SDL_GetWindowFromID(host_->windowID());
-    pixels_ = testing::WindowPixels::forWindow(window, whyNot);
+    pixels_ = testing::WindowPixels::forWindow(host_->nativeWindow(), whyNot);
     ASSERT_TRUE(pixels_) << whyNot;
     // A compositor draws the pointer into its output, over the window it hovers: hidden, it is
     // not taken for the window's own pixels.
