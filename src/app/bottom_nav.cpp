@@ -7,7 +7,9 @@
 namespace orvix {
 
 ui::View BottomNav::body() const {
-  const Palette& p = ui::environment<Palette>();
+  // The bar is dark in both appearances, so its labels take the dark palette's text colours
+  // whatever the appearance: the light ones would sit dark on dark.
+  const Palette onBar = palette(true);
   const Destination current = selected.get();
   std::vector<ui::View> tabs;
   for (const Destination destination : Destination::allCases()) {
@@ -21,7 +23,7 @@ ui::View BottomNav::body() const {
                  .frame(ui::FrameSize{std::nullopt, 26}),
              ui::Text(destination.title())
                  .font(ui::Font::style(ui::TextStyle::caption).weighted(ui::FontWeight::bold))})
-            .foreground(isSelected ? p.text : p.muted)
+            .foreground(isSelected ? onBar.text : onBar.muted)
             .frame(ui::FrameLimits{.maxWidth = ui::infinity})
             .padding(ui::Edge::vertical, 8)
             .background(ui::Capsule().fill(isSelected ? bottomNavSelectedTab : ui::Color::clear()));
