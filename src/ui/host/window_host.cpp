@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/main_executor.h"
+#include "ui/host/desktop_text_scale.h"
 #include "ui/host/key_mapping.h"
 #include "ui/host/pointer_input.h"
 #include "ui/host/sdl_canvas.h"
@@ -136,6 +137,14 @@ struct WindowHost::Native {
     if (window) SDL_ShowWindow(window.get());
     runtime.setAnimationClock(&clock);
     runtime.setMotionPreference(options.motion);
+    if (options.textScale) {
+      runtime.setTextScale(*options.textScale);
+    } else {
+      // A change only wakes the loop: drawIfNeeded() reads the factor before every frame.
+      desktopText = std::make_unique<DesktopTextScale>(
+          [](double) { platform::MainExecutor::shared().post([] {}); });
+      runtime.setTextScale(desktopText->factor());
+    }
     // SDL starts with text input on; the input method belongs to focused fields only.
     SDL_StopTextInput();
     runtime.setWindowSize(points());
@@ -185,6 +194,7 @@ struct WindowHost::Native {
   SystemAnimationClock clock;
   Runtime runtime;
   PointerInput pointer;
+  std::unique_ptr<DesktopTextScale> desktopText;  // null while a fixed text scale is set
   std::shared_ptr<std::atomic<bool>> wakePending = std::make_shared<std::atomic<bool>>(false);
   std::optional<View> icon;  // until it is set, after the first frame
   double iconSide;
