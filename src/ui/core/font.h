@@ -51,7 +51,11 @@ struct Font {
   constexpr Font atTextScale(double factor) const {
     return followsTextScale ? Font{size * factor, weight, true} : *this;
   }
-  constexpr bool operator==(const Font&) const = default;
+  // Equal when they draw the same: whether the size follows the text scale matters only where a
+  // view sets the font (it is applied there), not to the text it draws.
+  constexpr bool operator==(const Font& other) const {
+    return size == other.size && weight == other.weight;
+  }
 };
 
 }  // namespace ui
