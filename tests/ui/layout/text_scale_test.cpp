@@ -32,7 +32,7 @@ const ScaledFont scaledFonts[] = {
     {"system 42 black", Font::system(42, FontWeight::black), 42},
 };
 
-View column() {
+View styledColumn() {
   std::vector<View> texts;
   for (const ScaledFont& row : scaledFonts) texts.push_back(Text(row.name).font(row.font));
   // A text with no font of its own takes the body style.
@@ -52,7 +52,7 @@ std::vector<TreeNode> texts(const Runtime& runtime) {
 
 TEST(TextScale, TextStylesFollowTheFactorAndFixedSizesStay) {
   RecordingServices services;
-  Runtime runtime(column(), services);
+  Runtime runtime(styledColumn(), services);
   runtime.setWindowSize({390, 844});
   runtime.update();
   const std::vector<TreeNode> before = texts(runtime);
@@ -92,7 +92,7 @@ TEST(TextScale, TextStylesFollowTheFactorAndFixedSizesStay) {
 
 TEST(TextScale, FactorsThatAreNoSizeCountAsOne) {
   RecordingServices services;
-  Runtime runtime(column(), services);
+  Runtime runtime(styledColumn(), services);
   for (const double factor : {0.0, -1.5, std::numeric_limits<double>::infinity(),
                               std::numeric_limits<double>::quiet_NaN()}) {
     runtime.setTextScale(2);
