@@ -125,7 +125,7 @@ TEST(WindowHostScale, XftDpiOf192OpensATwiceAsLargeWindowDrawnAtTwo) {
   // What the X server shows: the square covers 200 x 200 pixels, and no more.
   std::string whyNot;
   const std::unique_ptr<testing::WindowPixels> pixels =
-      testing::WindowPixels::forWindow(window, whyNot);
+      testing::WindowPixels::forWindow(host.nativeWindow(), whyNot);
   ASSERT_TRUE(pixels) << whyNot;
   const std::optional<testing::WindowImage> image = pixels->read();
   ASSERT_TRUE(image);
