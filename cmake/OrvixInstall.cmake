@@ -8,7 +8,12 @@ set(ORVIX_SCREENSHOT_URL "${ORVIX_WEB_ORIGIN}/screenshots/orvix.png" CACHE STRIN
     "Where the AppStream metadata says the contact sheet of docs/screenshots.png is published")
 set(ORVIX_RELEASE_DATE "2026-12-17" CACHE STRING "Date of this version, for the AppStream release")
 
-install(TARGETS orvix orvix-preview RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# Two components, packaged apart (OrvixPackage.cmake): the app with everything it reads, and
+# orvix-preview, a developer's tool that a person running the app never needs. Whatever names no
+# component belongs to the app (CMAKE_INSTALL_DEFAULT_COMPONENT_NAME, set before the first
+# install rule). A plain `cmake --install` installs both.
+install(TARGETS orvix RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT orvix)
+install(TARGETS orvix-preview RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT preview)
 
 set(generated "${CMAKE_BINARY_DIR}/data")
 configure_file("${CMAKE_SOURCE_DIR}/data/orvix.desktop.in" "${generated}/${ORVIX_APP_ID}.desktop"
@@ -35,6 +40,34 @@ string(STRIP "${ORVIX_ICON_LICENSE}" ORVIX_ICON_LICENSE)
 set(ORVIX_ICON_LICENSE " ${ORVIX_ICON_LICENSE}")
 configure_file("${CMAKE_SOURCE_DIR}/data/copyright.in" "${generated}/copyright" @ONLY)
 install(FILES "${generated}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(FILES "${generated}/copyright" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/orvix-preview"
+        COMPONENT preview)
+
+# A manual page for each program and the package's changelog, compressed as Debian wants them
+# (gzip -9, no name or time stamp inside, so the same sources give the same bytes).
+set(ORVIX_PACKAGE_CONTACT "Orvix <support@orvix.example>" CACHE STRING "Package maintainer")
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(compressed_docs)
+foreach(page IN ITEMS orvix orvix-preview)
+  configure_file("${CMAKE_SOURCE_DIR}/data/man/${page}.1" "${generated}/man/${page}.1" @ONLY)
+  list(APPEND compressed_docs "${generated}/man/${page}.1")
+endforeach()
+configure_file("${CMAKE_SOURCE_DIR}/data/changelog.Debian.in" "${generated}/changelog" @ONLY)
+list(APPEND compressed_docs "${generated}/changelog")
+set(compressed_outputs)
+foreach(doc IN LISTS compressed_docs)
+  add_custom_command(OUTPUT "${doc}.gz"
+    COMMAND "${GZIP_PROGRAM}" -9nkf "${doc}"
+    DEPENDS "${doc}" VERBATIM)
+  list(APPEND compressed_outputs "${doc}.gz")
+endforeach()
+add_custom_target(orvix_compressed_docs ALL DEPENDS ${compressed_outputs})
+install(FILES "${generated}/man/orvix.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${generated}/man/orvix-preview.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1"
+        COMPONENT preview)
+install(FILES "${generated}/changelog.gz" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(FILES "${generated}/changelog.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/orvix-preview"
+        COMPONENT preview)
 
 # The application icon, drawn by the program from the same view as the window's icon.
 set(icon_svg "${generated}/icons/scalable/${ORVIX_APP_ID}.svg")

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <exception>
 #include <list>
 #include <mutex>
@@ -28,11 +29,42 @@ constexpr int maximumRedirects = 16;
 // How long the loop sleeps with nothing to do; new work and cancellation wake it at once.
 constexpr std::chrono::milliseconds idleSleep = std::chrono::minutes(10);
 
+// Exit and libcurl's global set-up must never overlap. Opening libcurl runs its libraries'
+// constructors, and curl_global_init sets up TLS; an exit meanwhile runs the same libraries'
+// clean-up (OpenSSL's) and frees what the set-up is still filling in, and the process dies on its
+// way out. The network thread is never joined, so an exit handler, registered before the thread
+// starts, waits for a set-up under way to end, and stops one that has not begun yet.
+struct CurlStartup {
+  std::mutex mutex;
+  bool exiting = false;  // under `mutex`
+};
+
+CurlStartup& curlStartup() {
+  static CurlStartup* const startup = new CurlStartup;  // never destroyed: exit handlers use it
+  return *startup;
+}
+
+void holdExitForCurlStartup() {
+  static const bool registered = [] {
+    curlStartup();  // made before the handler can run
+    return std::atexit([] {
+             CurlStartup& startup = curlStartup();
+             std::lock_guard lock(startup.mutex);
+             startup.exiting = true;
+           }) == 0;
+  }();
+  (void)registered;
+}
+
 // libcurl is opened, and curl_global_init run, by the first network thread made: the global
 // initialisation must not run on two threads at once, and the function-local static runs it
-// exactly once, on whichever thread gets here first.
+// exactly once, on whichever thread gets here first. Once the process has begun to exit it is
+// never started (see CurlStartup).
 CURLcode curlReady() {
   static const CURLcode initialized = [] {
+    CurlStartup& startup = curlStartup();
+    std::lock_guard lock(startup.mutex);
+    if (startup.exiting) return CURLE_FAILED_INIT;
     const CurlLibrary* curl = curlLibrary();
     return curl != nullptr ? curl->global_init(CURL_GLOBAL_DEFAULT) : CURLE_FAILED_INIT;
   }();
@@ -307,6 +339,7 @@ void NetworkThread::Loop::finishAll(const ApiError& error) {
 }
 
 NetworkThread::NetworkThread() : mailbox_(std::make_shared<Mailbox>()) {
+  holdExitForCurlStartup();
   loop_ = std::make_unique<Loop>(*mailbox_);
   thread_ = std::thread([loop = loop_.get()] { loop->run(); });
   pthread_setname_np(thread_.native_handle(), "orvix-network");

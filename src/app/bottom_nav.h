@@ -13,7 +13,8 @@ struct BottomNav {
   ui::View body() const;
 };
 
-// The bar's two fixed colours, the same in both appearances.
+// The bar's two fixed colours, the same in both appearances. Its labels and icons are fixed too:
+// the dark palette's `text` on the capsule and `muted` on the bar.
 inline constexpr ui::Color bottomNavBackground = ui::Color::rgb(0.05, 0.16, 0.14);
 inline constexpr ui::Color bottomNavSelectedTab = ui::Color::rgb(0.35, 0.30, 0.43);
 

@@ -49,6 +49,8 @@ std::string helpText() {
          "                          loopback host\n"
          "  ORVIX_ENVIRONMENT       production (the default), local, preview or staging\n"
          "  ORVIX_REDUCE_MOTION     1 to cross-fade instead of sliding and scaling\n"
+         "  ORVIX_TEXT_SCALE        the text size as a factor, 0.5 to 3 (default: the desktop's\n"
+         "                          text scaling factor, else 1)\n"
          "\n"
          "Preferences are kept in $XDG_CONFIG_HOME/orvix (or ~/.config/orvix).\n";
 }

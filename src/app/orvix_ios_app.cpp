@@ -8,8 +8,10 @@
 #include "app/application_id.h"
 #include "app/content_view.h"
 #include "app/motion_setting.h"
+#include "app/text_scale_setting.h"
 #include "design/app_icon.h"
 #include "platform/temporary_file.h"
+#include "ui/host/desktop_text_scale.h"
 #include "ui/host/headless_host.h"
 #include "ui/host/window_host.h"
 
@@ -25,6 +27,7 @@ int OrvixIOSApp::run() const {
                                              .icon = AppIcon(),
                                              .iconSide = AppIcon::side,
                                              .motion = motionPreferenceFromEnvironment(),
+                                             .textScale = textScaleFromEnvironment(),
                                              .closeAfterFirstFrame = exitAfterFirstFrame,
                                          });
       return host.run();
@@ -39,6 +42,8 @@ int OrvixIOSApp::run() const {
   try {
     platform::TemporaryFile file(firstFramePrefix, ".png");
     ui::HeadlessHost host(ContentView(), {390, 844});
+    host.runtime().setTextScale(
+        textScaleFromEnvironment().value_or(ui::DesktopTextScale::read().value_or(1)));
     if (!host.writePng(file.descriptor(), 3) || !file.close()) {
       std::cerr << "orvix: could not write " << file.path() << "\n";
       file.remove();

@@ -61,7 +61,8 @@ TEST_F(AcceptedRoot, AppearanceToggleShowsSunInDarkAndMoonInLightAndRecoloursEve
   ASSERT_TRUE(driver.tap("sun.max.fill"));
   EXPECT_TRUE(driver.find("moon.fill"));
   EXPECT_EQ(driver.runtime().colorScheme(), ui::ColorScheme::light);
-  EXPECT_EQ(driver.find("Home")->color, palette(false).text);
+  // The bottom bar stays dark, and its labels with it.
+  EXPECT_EQ(driver.find("Home")->color, palette(true).text);
   const ui::TreeNode background = driver.tree().front().nodes.front();
   EXPECT_EQ(std::get<ui::Color>(*background.fill), palette(false).bg);
 

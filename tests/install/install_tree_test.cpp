@@ -128,7 +128,10 @@ TEST_F(InstallTree, LaysOutProgramsDataAndDesktopFilesUnderThePrefix) {
        {"bin/orvix", "bin/orvix-preview", "share/applications/" ORVIX_APP_ID ".desktop",
         "share/metainfo/" ORVIX_APP_ID ".metainfo.xml",
         "share/icons/hicolor/scalable/apps/" ORVIX_APP_ID ".svg",
-        "share/icons/hicolor/256x256/apps/" ORVIX_APP_ID ".png", "share/doc/orvix/copyright"}) {
+        "share/icons/hicolor/256x256/apps/" ORVIX_APP_ID ".png", "share/doc/orvix/copyright",
+        "share/doc/orvix/changelog.gz", "share/man/man1/orvix.1.gz",
+        "share/man/man1/orvix-preview.1.gz", "share/doc/orvix-preview/copyright",
+        "share/doc/orvix-preview/changelog.gz"}) {
     EXPECT_TRUE(fs::is_regular_file(usr() / file)) << file;
   }
   EXPECT_EQ(::access((usr() / "bin/orvix").c_str(), X_OK), 0);
@@ -156,6 +159,40 @@ TEST_F(InstallTree, LaysOutProgramsDataAndDesktopFilesUnderThePrefix) {
   const std::string program = testing::readFile(usr() / "bin/orvix-preview");
   EXPECT_EQ(program.find(ORVIX_ICON_ASSETS), std::string::npos);
   EXPECT_EQ(program.find(std::string(ORVIX_BINARY_DIR) + "/share"), std::string::npos);
+}
+
+// The app's package holds the app and what it reads; orvix-preview and its manual page are the
+// preview package's alone.
+TEST(InstallComponents, TheAppLeavesThePreviewToolToItsOwnPackage) {
+  const struct {
+    std::string component;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  } cases[] = {
+      {"orvix",
+       {"bin/orvix", "share/man/man1/orvix.1.gz", "share/doc/orvix/copyright",
+        "share/doc/orvix/changelog.gz", "share/applications/" ORVIX_APP_ID ".desktop"},
+       {"bin/orvix-preview", "share/man/man1/orvix-preview.1.gz", "share/doc/orvix-preview"}},
+      {"preview",
+       {"bin/orvix-preview", "share/man/man1/orvix-preview.1.gz",
+        "share/doc/orvix-preview/copyright", "share/doc/orvix-preview/changelog.gz"},
+       {"bin/orvix", "share/man/man1/orvix.1.gz", "share/applications"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.component);
+    const testing::TemporaryFolder destination;
+    const testing::ProgramRun install = testing::runProgram(
+        ORVIX_CMAKE_COMMAND,
+        {"--install", ORVIX_BINARY_DIR, "--prefix", "/usr", "--component", c.component}, {},
+        {{"DESTDIR", destination.path().string()}});
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+    for (const std::string& file : c.present) {
+      EXPECT_TRUE(fs::exists(destination.path() / "usr" / file)) << file;
+    }
+    for (const std::string& file : c.absent) {
+      EXPECT_FALSE(fs::exists(destination.path() / "usr" / file)) << file;
+    }
+  }
 }
 
 TEST_F(InstallTree, InstalledPreviewDrawsIconsWhereverItsPrefixMoves) {

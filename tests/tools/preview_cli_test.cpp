@@ -153,6 +153,11 @@ TEST_F(PreviewCli, BadOptionsExitWithTwoAndShowTheUsage) {
       {"--appearance"},
       {"--appearance", "Light"},
       {"--appearance", "blue"},
+      {"--text-scale"},
+      {"--text-scale", "large"},
+      {"--text-scale", "0.4"},
+      {"--text-scale", "3.5"},
+      {"--text-scale", "nan"},
   };
   for (const auto& arguments : cases) {
     const std::string label = testing::PrintToString(arguments);
@@ -543,6 +548,32 @@ TEST_F(PreviewAppRoot, ATreeWithBytesThatAreNotUtf8IsWrittenWithReplacementChara
   const std::vector<json> fields = nodesWhere(contentLayer(tree), "kind", "field");
   ASSERT_EQ(fields.size(), 1u) << lastError_;
   EXPECT_EQ(fields.front().at("text"), "12\uFFFD5");
+}
+
+// The reader's text size: --text-scale, else ORVIX_TEXT_SCALE; the legal gate's title (on the
+// sheet over the root) is a text style and grows with it, and the option wins over the environment.
+TEST_F(PreviewAppRoot, TextScaleComesFromTheOptionElseTheEnvironment) {
+  const auto titleSize = [](const json& tree) {
+    const std::vector<json> titles = nodesWhere(tree.at("layers").back(), "text", "Legal and risk");
+    if (titles.empty()) throw std::runtime_error("no legal gate title");
+    return titles.front().at("font").at("size").get<double>();
+  };
+  const double designed = titleSize(treeAfter({}));
+  const struct {
+    std::vector<std::string> options;
+    std::map<std::string, std::string> environment;
+    double factor;
+  } cases[] = {
+      {{"--text-scale", "1.5"}, {}, 1.5},
+      {{"--text-scale=0.8"}, {}, 0.8},
+      {{}, {{"ORVIX_TEXT_SCALE", "2"}}, 2},
+      {{}, {{"ORVIX_TEXT_SCALE", "not a number"}}, 1},
+      {{"--text-scale", "1.25"}, {{"ORVIX_TEXT_SCALE", "2"}}, 1.25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.options) + testing::PrintToString(c.environment));
+    EXPECT_DOUBLE_EQ(titleSize(treeAfter({}, 0, c.options, c.environment)), designed * c.factor);
+  }
 }
 
 }  // namespace

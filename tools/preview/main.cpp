@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/motion_setting.h"
+#include "app/text_scale_setting.h"
 #include "output_file.h"
 #include "platform/localization.h"
 #include "platform/process.h"
@@ -48,6 +49,8 @@ int preview(const PreviewCommand& command, const std::string& programPath) {
 
   ui::TestDriver driver(makePreviewRoot(options), command.size);
   driver.runtime().setMotionPreference(orvix::motionPreferenceFromEnvironment());
+  driver.runtime().setTextScale(
+      command.textScale.value_or(orvix::textScaleFromEnvironment().value_or(1)));
   if (command.animate) driver.host().animate();
   int status = exitSuccess;
   for (size_t i = 0; i < command.steps.size(); ++i) {

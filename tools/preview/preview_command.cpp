@@ -160,6 +160,11 @@ PreviewCommandParse parsePreviewCommand(const std::vector<std::string>& argument
       const auto scale = text ? numberWithin(*text, minScale, maxScale) : std::nullopt;
       if (!scale) return fail("--scale takes pixels per point, from 0.1 to 10");
       command.scale = *scale;
+    } else if (name == "--text-scale") {
+      const auto text = takeValue();
+      const auto factor = text ? numberWithin(*text, 0.5, 3) : std::nullopt;
+      if (!factor) return fail("--text-scale takes a factor of the text sizes, from 0.5 to 3");
+      command.textScale = *factor;
     } else if (name == "--prefs") {
       const auto folder = takeValue();
       if (!folder || folder->empty()) return fail("--prefs takes a folder");
@@ -210,6 +215,8 @@ Runs the app's root view without a window, optionally acts on it, and writes wha
   --size WxH      window size in points, each side from 100 to 32767 (default 390x844)
   --scale S       pixels per point for --png, from 0.1 to 10 (default 3); the frame may be
                   at most 32767 pixels on a side
+  --text-scale F  the reader's text size as a factor of the text styles' sizes, from 0.5 to
+                  3 (default: ORVIX_TEXT_SCALE, else 1); fixed sizes stay as they are
   --prefs DIR     preferences folder (default: a new empty temporary folder)
   --wallet ADDR   set the root's connected wallet before the first frame
   --appearance A  start in the light or dark appearance (default: the app's, dark)

@@ -24,6 +24,9 @@ struct PreviewCommand {
   bool help = false;
   ui::Size size{390, 844};
   double scale = 3;
+  // The reader's text size (see ui::Runtime::setTextScale); nothing: ORVIX_TEXT_SCALE, else 1.
+  // The desktop's setting is never read, so a preview draws the same on every machine.
+  std::optional<double> textScale;
   // Animations run on a clock that only wait steps move; otherwise they complete at once.
   bool animate = false;
   std::optional<std::filesystem::path> preferencesFolder;

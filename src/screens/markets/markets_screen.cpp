@@ -85,9 +85,12 @@ ui::View MarketsScreen::body() const {
                                     ui::Text(tr("Market APY"))
                                         .font(ui::Font::system(17, ui::FontWeight::black))
                                         .foreground(p.muted),
+                                    // One line: beside a pill grown with the text
+                                    // size, a word this large would break mid-word.
                                     ui::Text(featured.supplyApy())
                                         .font(ui::Font::system(42, ui::FontWeight::black))
-                                        .foreground(p.text),
+                                        .foreground(p.text)
+                                        .lineLimit(1),
                                     // TRANSLATORS: %s is a market's ticker, such as USDT.
                                     ui::Text(formatted(tr("%s supply market"), {featured.symbol()}))
                                         .font(ui::Font::system(17, ui::FontWeight::bold))

@@ -13,8 +13,8 @@ namespace {
 // then as good as lost anyway.
 constexpr std::uint32_t oldestEventMs = 1000;
 
-Point mousePoint(int x, int y) {
-  return {static_cast<double>(x), static_cast<double>(y)};
+Point mousePoint(int x, int y, double pixelsPerPoint) {
+  return {static_cast<double>(x) / pixelsPerPoint, static_cast<double>(y) / pixelsPerPoint};
 }
 
 // Finger positions come as shares of the window's size.
@@ -37,11 +37,11 @@ std::optional<PointerEvent> PointerInput::translate(const SDL_Event& event, Size
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         if (source_ != Source::none) return std::nullopt;
         source_ = Source::mouse;
-        return PointerEvent{Phase::down, mousePoint(button.x, button.y), at};
+        return PointerEvent{Phase::down, mousePoint(button.x, button.y, pixelsPerPoint_), at};
       }
       if (source_ != Source::mouse) return std::nullopt;
       source_ = Source::none;
-      return PointerEvent{Phase::up, mousePoint(button.x, button.y), at};
+      return PointerEvent{Phase::up, mousePoint(button.x, button.y, pixelsPerPoint_), at};
     }
     case SDL_MOUSEMOTION: {
       const SDL_MouseMotionEvent& motion = event.motion;
@@ -49,7 +49,7 @@ std::optional<PointerEvent> PointerInput::translate(const SDL_Event& event, Size
           (motion.state & SDL_BUTTON_LMASK) == 0) {
         return std::nullopt;
       }
-      return PointerEvent{Phase::moved, mousePoint(motion.x, motion.y), at};
+      return PointerEvent{Phase::moved, mousePoint(motion.x, motion.y, pixelsPerPoint_), at};
     }
     case SDL_FINGERDOWN: {
       if (source_ != Source::none) return std::nullopt;

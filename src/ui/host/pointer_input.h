@@ -33,6 +33,9 @@ class PointerInput {
  public:
   // The pointer event `event` makes in a window of `window` points, or nothing.
   std::optional<PointerEvent> translate(const SDL_Event& event, Size window);
+  // Where the window's coordinates are pixels (a scaled X11 desktop), how many make a point:
+  // mouse positions are divided by it. Touch positions arrive as shares of the window.
+  void setPixelsPerPoint(double pixelsPerPoint) { pixelsPerPoint_ = pixelsPerPoint; }
   // Translates `event` and hands it to `runtime`, dated on the animation clock's timeline by how
   // long ago SDL received it (`now` on that clock and SDL's `ticks` now are the same instant).
   void deliver(const SDL_Event& event, Size window, Runtime& runtime, AnimationClock::TimePoint now,
@@ -43,6 +46,7 @@ class PointerInput {
   Source source_ = Source::none;
   std::int64_t finger_ = 0;
   std::int64_t touch_ = 0;
+  double pixelsPerPoint_ = 1;
 };
 
 }  // namespace ui

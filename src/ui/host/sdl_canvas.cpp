@@ -91,9 +91,15 @@ void SdlCanvas::windowResized() {
   compositor_.forget();
 }
 
+int SdlCanvas::windowWidthInPoints() const {
+  int coordinates = 0;
+  SDL_GetWindowSize(window_, &coordinates, nullptr);
+  return coordinates / pixelsPerPoint_;
+}
+
 bool SdlCanvas::drawIntoFramebuffer(const DisplayList& list) {
   int points = 0;
-  SDL_GetWindowSize(window_, &points, nullptr);
+  points = windowWidthInPoints();
   SDL_Surface* const surface = SDL_GetWindowSurface(window_);
   if (points <= 0 || !takesCairoPixels(surface) || surface->w <= 0 || surface->h <= 0) {
     return false;
@@ -134,7 +140,7 @@ bool SdlCanvas::drawIntoSharedMemory(const DisplayList& list) {
   int height = 0;
   int points = 0;
   SDL_GetWindowSizeInPixels(window_, &width, &height);
-  SDL_GetWindowSize(window_, &points, nullptr);
+  points = windowWidthInPoints();
   if (width <= 0 || height <= 0 || points <= 0) return false;
   bool holdsLastFrame = false;
   cairo_surface_t* const target = sharedMemory_->nextFrame(width, height, holdsLastFrame);
@@ -157,7 +163,7 @@ bool SdlCanvas::drawThroughRenderer(const DisplayList& list) {
   int height = 0;
   int points = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-  SDL_GetWindowSize(window_, &points, nullptr);
+  points = windowWidthInPoints();
   if (width <= 0 || height <= 0 || points <= 0) return false;
   scale_ = static_cast<double>(width) / points;
   if (!ensureTexture(width, height)) return false;

@@ -47,6 +47,9 @@ class SdlCanvas {
 
   // Drawable pixels per window point, as of the last draw.
   double scale() const { return scale_; }
+  // Where the window's coordinates are pixels (a scaled X11 desktop), how many make a point; the
+  // frame is drawn at that density. Elsewhere the window's size is in points already.
+  void setPixelsPerPoint(int pixelsPerPoint) { pixelsPerPoint_ = pixelsPerPoint; }
   Size pixelSize() const { return {static_cast<double>(width_), static_cast<double>(height_)}; }
 
   // Writes what the renderer shows as PNG: the last frame as read back from the renderer's output,
@@ -55,6 +58,8 @@ class SdlCanvas {
   bool writeScreenshot(const std::filesystem::path& file);
 
  private:
+  int windowWidthInPoints() const;
+  int pixelsPerPoint_ = 1;
   bool ensureTexture(int width, int height);
   bool drawIntoFramebuffer(const DisplayList& list);
   bool drawThroughRenderer(const DisplayList& list);

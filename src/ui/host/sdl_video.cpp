@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -38,7 +42,78 @@ bool drawsOnScreen() {
   return !name.empty() && name != "dummy" && name != "offscreen" && SDL_GetNumVideoDisplays() > 0;
 }
 
+constexpr int largestScale = 8;
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// The X server's resource database (what `xrdb -query` prints), read through a connection of its
+// own. libX11 is opened by name rather than linked: SDL's X11 driver has it loaded already, and
+// a program that never opens an X11 window never maps it.
+std::string xResources() {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (x11 == nullptr) return {};
+  using OpenDisplay = void* (*)(const char*);
+  using ResourceManagerString = char* (*)(void*);
+  using CloseDisplay = int (*)(void*);
+  const auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+  const auto read = reinterpret_cast<ResourceManagerString>(dlsym(x11, "XResourceManagerString"));
+  const auto close = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
+  std::string resources;
+  if (open != nullptr && read != nullptr && close != nullptr) {
+    if (void* display = open(nullptr)) {
+      if (const char* text = read(display)) resources = text;
+      close(display);
+    }
+  }
+  dlclose(x11);
+  return resources;
+}
+
 }  // namespace
+
+std::optional<int> scaleFromGdkScale(std::optional<std::string_view> value) {
+  if (!value) return std::nullopt;
+  const std::string_view text = trimmed(*value);
+  int scale = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+  if (error != std::errc() || end != text.data() + text.size() || scale < 1) return std::nullopt;
+  return std::min(scale, largestScale);
+}
+
+std::optional<int> scaleFromXResources(std::string_view resources) {
+  constexpr std::string_view name = "Xft.dpi:";
+  while (!resources.empty()) {
+    const size_t end = resources.find('\n');
+    const std::string_view line = resources.substr(0, end);
+    resources = end == std::string_view::npos ? std::string_view{} : resources.substr(end + 1);
+    if (!line.starts_with(name)) continue;
+    const std::string_view text = trimmed(line.substr(name.size()));
+    double dpi = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), dpi);
+    if (error != std::errc() || stop != text.data() + text.size() || !std::isfinite(dpi) ||
+        dpi <= 0) {
+      return std::nullopt;
+    }
+    return std::clamp(static_cast<int>(std::floor(dpi / 96)), 1, largestScale);
+  }
+  return std::nullopt;
+}
+
+int windowPixelsPerPoint() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string_view(driver) != "x11") return 1;
+  const char* gdkScale = std::getenv("GDK_SCALE");
+  if (const auto scale = scaleFromGdkScale(
+          gdkScale != nullptr ? std::optional<std::string_view>(gdkScale) : std::nullopt)) {
+    return *scale;
+  }
+  return scaleFromXResources(xResources()).value_or(1);
+}
 
 SdlVideo::SdlVideo(std::string_view applicationId) {
   setDesktopHints();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace ui {
@@ -31,6 +32,20 @@ class SdlVideo {
 // opens its input method). Nothing, with SDL video left as it was, without a display server to
 // talk to, and for SDL's "dummy" and "offscreen" drivers, which draw nowhere.
 std::unique_ptr<SdlVideo> startVisibleVideo(std::string_view applicationId = {});
+
+// How many window pixels make a point, for the video driver started: on X11, whose windows are
+// sized and addressed in pixels, the desktop's scale as GTK finds it (GDK_SCALE, else Xft.dpi of
+// the X resources over 96), so a 2x desktop gets a window twice as large drawn at twice the
+// density; 1 for every other driver (a Wayland compositor scales the window itself) and where the
+// desktop sets neither. Call with video started.
+int windowPixelsPerPoint();
+
+// The scale GDK_SCALE asks for: a whole number from 1 (at most 8), else nothing.
+std::optional<int> scaleFromGdkScale(std::optional<std::string_view> value);
+// The scale the X resources' Xft.dpi asks for (its dots per inch over 96, rounded down, 1 to 8),
+// from the resource database's text as the X server keeps it ("Xft.dpi:\t192\n..."); nothing
+// when it is not there or not a positive number.
+std::optional<int> scaleFromXResources(std::string_view resources);
 
 // Whether startVisibleVideo() would succeed. Starts and stops video when nothing holds it: prefer
 // startVisibleVideo() where a window follows.

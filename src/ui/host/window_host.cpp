@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/main_executor.h"
+#include "ui/host/desktop_text_scale.h"
 #include "ui/host/key_mapping.h"
 #include "ui/host/pointer_input.h"
 #include "ui/host/sdl_canvas.h"
@@ -47,15 +48,18 @@ HostEvents registerHostEvents() {
 }
 
 // Opens the window hidden: the canvas may have to recreate it, and it is shown once it can draw.
-SdlWindowHandle openWindow(const WindowOptions& options) {
+// Sizes are in the window's own coordinates, `pixelsPerPoint` of them to a point.
+SdlWindowHandle openWindow(const WindowOptions& options, int pixelsPerPoint) {
+  const auto coordinates = [pixelsPerPoint](double points) {
+    return static_cast<int>(std::lround(points * pixelsPerPoint));
+  };
   SdlWindowHandle window(
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       static_cast<int>(std::lround(options.size.width)),
-                       static_cast<int>(std::lround(options.size.height)),
+                       coordinates(options.size.width), coordinates(options.size.height),
                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-  SDL_SetWindowMinimumSize(window.get(), static_cast<int>(std::lround(options.minimumSize.width)),
-                           static_cast<int>(std::lround(options.minimumSize.height)));
+  SDL_SetWindowMinimumSize(window.get(), coordinates(options.minimumSize.width),
+                           coordinates(options.minimumSize.height));
   return window;
 }
 
@@ -72,11 +76,12 @@ Point wheelPosition(const SDL_MouseWheelEvent& wheel) {
 #endif
 }
 
-Size windowPoints(SDL_Window* window) {
+Size windowPoints(SDL_Window* window, int pixelsPerPoint) {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window, &width, &height);
-  return {static_cast<double>(width), static_cast<double>(height)};
+  return {static_cast<double>(width) / pixelsPerPoint,
+          static_cast<double>(height) / pixelsPerPoint};
 }
 
 // SDL's event queue without its video: what a native Wayland window needs of SDL.
@@ -124,7 +129,8 @@ struct WindowHost::Native {
         eventQueue(video ? std::nullopt : std::make_optional<SdlEventQueue>()),
         events(registerHostEvents()),
         wayland(video ? nullptr : std::make_unique<WaylandWindow>(options)),
-        window(wayland ? nullptr : openWindow(options)),
+        pixelsPerPoint(video ? windowPixelsPerPoint() : 1),
+        window(wayland ? nullptr : openWindow(options, pixelsPerPoint)),
         canvas(wayland ? nullptr : std::make_unique<SdlCanvas>(window.get())),
         services(events.frame),
         waylandServices(wayland ? std::make_unique<WaylandServices>(services, *wayland) : nullptr),
@@ -136,6 +142,16 @@ struct WindowHost::Native {
     if (window) SDL_ShowWindow(window.get());
     runtime.setAnimationClock(&clock);
     runtime.setMotionPreference(options.motion);
+    pointer.setPixelsPerPoint(pixelsPerPoint);
+    if (canvas) canvas->setPixelsPerPoint(pixelsPerPoint);
+    if (options.textScale) {
+      runtime.setTextScale(*options.textScale);
+    } else {
+      // A change only wakes the loop: drawIfNeeded() reads the factor before every frame.
+      desktopText = std::make_unique<DesktopTextScale>(
+          [](double) { platform::MainExecutor::shared().post([] {}); });
+      runtime.setTextScale(desktopText->factor());
+    }
     // SDL starts with text input on; the input method belongs to focused fields only.
     SDL_StopTextInput();
     runtime.setWindowSize(points());
@@ -167,7 +183,12 @@ struct WindowHost::Native {
   // Waits as SDL_WaitEvent(Timeout) does: 1 with an event, 0 without one.
   int waitEvent(SDL_Event& event, int timeoutMs);
   bool dispatch(const SDL_Event& event);
-  Size points() const { return wayland ? wayland->points() : windowPoints(window.get()); }
+  Size points() const {
+    return wayland ? wayland->points() : windowPoints(window.get(), pixelsPerPoint);
+  }
+  Point inPoints(Point windowCoordinates) const {
+    return {windowCoordinates.x / pixelsPerPoint, windowCoordinates.y / pixelsPerPoint};
+  }
   void windowEvent(const SDL_WindowEvent& event);
   void drawIfNeeded();
   void placeTextInput();
@@ -178,13 +199,16 @@ struct WindowHost::Native {
   std::optional<SdlEventQueue> eventQueue;
   HostEvents events;
   std::unique_ptr<WaylandWindow> wayland;  // set for a native Wayland window, else
-  SdlWindowHandle window;                  // SDL's window
-  std::unique_ptr<SdlCanvas> canvas;       // and what draws into it
+  // SDL window coordinates per point: more than 1 on a scaled X11 desktop (windowPixelsPerPoint).
+  int pixelsPerPoint;
+  SdlWindowHandle window;             // SDL's window
+  std::unique_ptr<SdlCanvas> canvas;  // and what draws into it
   SdlServices services;
   std::unique_ptr<WaylandServices> waylandServices;
   SystemAnimationClock clock;
   Runtime runtime;
   PointerInput pointer;
+  std::unique_ptr<DesktopTextScale> desktopText;  // null while a fixed text scale is set
   std::shared_ptr<std::atomic<bool>> wakePending = std::make_shared<std::atomic<bool>>(false);
   std::optional<View> icon;  // until it is set, after the first frame
   double iconSide;
@@ -261,7 +285,7 @@ bool WindowHost::Native::dispatch(const SDL_Event& event) {
     case SDL_MOUSEWHEEL:
       // The values arrive in the direction the platform's settings chose (natural scrolling
       // included): positive y reveals what lies above, positive x what lies to the right.
-      runtime.scrollWheel(wheelPosition(event.wheel), event.wheel.preciseX * wheelStep,
+      runtime.scrollWheel(inPoints(wheelPosition(event.wheel)), event.wheel.preciseX * wheelStep,
                           -event.wheel.preciseY * wheelStep);
       break;
     case SDL_KEYDOWN:
@@ -346,9 +370,11 @@ void WindowHost::Native::placeTextInput() {
         wayland->setTextInputRectangle(node.frame);
         return;
       }
-      SDL_Rect rect{static_cast<int>(node.frame.x()), static_cast<int>(node.frame.y()),
-                    static_cast<int>(std::ceil(node.frame.width())),
-                    static_cast<int>(std::ceil(node.frame.height()))};
+      const double scale = pixelsPerPoint;
+      SDL_Rect rect{static_cast<int>(node.frame.x() * scale),
+                    static_cast<int>(node.frame.y() * scale),
+                    static_cast<int>(std::ceil(node.frame.width() * scale)),
+                    static_cast<int>(std::ceil(node.frame.height() * scale))};
       SDL_SetTextInputRect(&rect);
       return;
     }

@@ -49,6 +49,9 @@ struct WindowOptions {
   Size size{390, 844};         // points
   Size minimumSize{320, 568};  // points
   MotionPreference motion = MotionPreference::full;
+  // The reader's text size (see Runtime::setTextScale). Unset, the window follows the desktop's
+  // text scaling setting while it is open (DesktopTextScale).
+  std::optional<double> textScale;
   // run() returns right after the first frame reached the window, as if it had been closed: for
   // timing start-up from outside the process.
   bool closeAfterFirstFrame = false;

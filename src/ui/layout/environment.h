@@ -20,7 +20,11 @@ enum class KeyboardType { defaultKeyboard, numberPad, decimalPad, emailAddress, 
 
 // Values that flow down the tree from where a modifier sets them to every view below.
 struct Environment {
+  // The font as drawn: a text style arrives here already at `textScale`.
   Font font = Font::style(TextStyle::body);
+  // The reader's text size as a factor of the text styles' sizes (1: as designed). Set for the
+  // whole window by the runtime; fonts set below take it as they are set.
+  double textScale = 1;
   std::optional<Color> foreground;  // nothing: the scheme's primary label colour
   ColorScheme colorScheme = ColorScheme::light;
   ButtonStyle buttonStyle = ButtonStyle::automatic;

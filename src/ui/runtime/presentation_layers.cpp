@@ -59,6 +59,8 @@ void PresentationStack::build(BuildScope& scope, const View& root,
   std::vector<Layer> layers;
 
   auto base = std::make_shared<Environment>();
+  base->textScale = textScale_;
+  base->font = base->font.atTextScale(textScale_);
   {
     BuildContext context{scope, Identity{}, base, nullptr};
     Layer content;
@@ -69,6 +71,8 @@ void PresentationStack::build(BuildScope& scope, const View& root,
   colorScheme_ = preferredScheme_.value_or(ColorScheme::light);
   auto chrome = std::make_shared<Environment>();
   chrome->colorScheme = colorScheme_;
+  chrome->textScale = textScale_;
+  chrome->font = chrome->font.atTextScale(textScale_);
 
   // Sheets, in the order their presenters appear; a sheet's content may present further sheets.
   for (size_t i = 0; i < sheets_.size(); ++i) {

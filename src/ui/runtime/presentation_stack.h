@@ -32,6 +32,9 @@ class PresentationStack {
   // Presentations move on `clock`; setting none finishes every motion at once.
   void setAnimationClock(const AnimationClock* clock);
   void setMotionPreference(MotionPreference preference) { motion_ = preference; }
+  // The reader's text size, which every layer's environment starts from (Runtime::setTextScale).
+  void setTextScale(double factor) { textScale_ = factor; }
+  double textScale() const { return textScale_; }
   MotionPreference motionPreference() const { return motion_; }
 
   // --- What views declare while they are built ------------------------------------------------
@@ -138,6 +141,7 @@ class PresentationStack {
   Size window_{390, 844};
   const AnimationClock* clock_ = nullptr;
   MotionPreference motion_ = MotionPreference::full;
+  double textScale_ = 1;
   ColorScheme colorScheme_ = ColorScheme::light;
   std::optional<ColorScheme> preferredScheme_;
 

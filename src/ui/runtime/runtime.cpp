@@ -3,6 +3,8 @@
 // presentations, the pointer, scroll motion and focus are parts with their own headers.
 #include "ui/runtime/runtime.h"
 
+#include <cmath>
+
 #include "ui/runtime/build_checks.h"
 
 namespace ui {
@@ -21,6 +23,13 @@ void Runtime::setWindowSize(Size size) {
   if (size == windowSize_) return;
   windowSize_ = size;
   presentations_.setWindowSize(size);
+  invalidate();
+}
+
+void Runtime::setTextScale(double factor) {
+  if (!std::isfinite(factor) || factor <= 0) factor = 1;
+  if (factor == presentations_.textScale()) return;
+  presentations_.setTextScale(factor);
   invalidate();
 }
 

@@ -69,6 +69,11 @@ class Runtime final : public BuildScope {
     presentations_.setMotionPreference(preference);
   }
   MotionPreference motionPreference() const { return presentations_.motionPreference(); }
+  // The reader's text size as a factor of the text styles' sizes (see Font::atTextScale): a
+  // change rebuilds and lays out every layer at the new size. Factors that are not positive and
+  // finite count as 1.
+  void setTextScale(double factor);
+  double textScale() const { return presentations_.textScale(); }
   // Whether something still moves: a host keeps asking for frames exactly while so.
   bool isAnimating() const {
     return presentations_.isAnimating() || pointer_.isFading() || scrolls_.isMoving();

@@ -165,7 +165,7 @@ View View::clipped() const {
 }
 
 View View::font(Font font) const {
-  return withEnvironment(*this, [font](Environment& e) { e.font = font; });
+  return withEnvironment(*this, [font](Environment& e) { e.font = font.atTextScale(e.textScale); });
 }
 
 View View::foreground(Color color) const {
