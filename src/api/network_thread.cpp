@@ -1,10 +1,12 @@
 #include "api/network_thread.h"
 
+#include <dlfcn.h>
 #include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <list>
@@ -56,6 +58,23 @@ void holdExitForCurlStartup() {
   (void)registered;
 }
 
+// OpenSSL, set up by curl_global_init, registers its clean-up to run at exit, and it registers it
+// at the start of its set-up: a clean-up registered after the handler above runs before it, and
+// would free OpenSSL's locks under a set-up still running on the network thread (and under any
+// transfer still in flight, since the thread is never joined). The process's memory goes back to
+// the system at exit anyway, so OpenSSL is set up first with its exit clean-up turned off. Where
+// libcurl is built on another TLS library, libcrypto is not loaded and nothing is done.
+void setUpTlsWithoutExitCleanUp() {
+  void* crypto = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (crypto == nullptr) return;
+  using InitCrypto = int (*)(std::uint64_t options, const void* settings);
+  constexpr std::uint64_t noExitCleanUp = 0x00080000;  // OPENSSL_INIT_NO_ATEXIT
+  if (const auto init = reinterpret_cast<InitCrypto>(dlsym(crypto, "OPENSSL_init_crypto"))) {
+    init(noExitCleanUp, nullptr);
+  }
+  dlclose(crypto);  // libcurl keeps it loaded
+}
+
 // libcurl is opened, and curl_global_init run, by the first network thread made: the global
 // initialisation must not run on two threads at once, and the function-local static runs it
 // exactly once, on whichever thread gets here first. Once the process has begun to exit it is
@@ -66,7 +85,9 @@ CURLcode curlReady() {
     std::lock_guard lock(startup.mutex);
     if (startup.exiting) return CURLE_FAILED_INIT;
     const CurlLibrary* curl = curlLibrary();
-    return curl != nullptr ? curl->global_init(CURL_GLOBAL_DEFAULT) : CURLE_FAILED_INIT;
+    if (curl == nullptr) return CURLE_FAILED_INIT;
+    setUpTlsWithoutExitCleanUp();
+    return curl->global_init(CURL_GLOBAL_DEFAULT);
   }();
   return initialized;
 }
