@@ -69,7 +69,9 @@ ui::View OrvixVisaCard::body() const {
       ui::UnitPoint::bottomTrailing()};
   return ui::ZStack({shape.fill(bodyGradient), shape.stroke(rimGradient, 1), cardContent()})
       .frame(ui::FrameSize{.height = cardHeight})
-      .shadow(p.accent.opacity(0.22), 24, 0, 18);
+      .shadow(p.accent.opacity(0.22), 24, 0, 18)
+      .accessibility({.label = platform::localized("Orvix self-custody Visa card"),
+                      .role = ui::AccessibilityRole::image});
 }
 
 ui::View CardChip::body() const {
