@@ -169,6 +169,9 @@ def saw(kind, role=None, since=0):
 
 def main():
     app_path = sys.argv[1]
+    if not os.environ.get("DISPLAY") or not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        print("needs a display and a session bus: run it as scripts/test's reader phase does")
+        return 1
     print_tree = "--print-tree" in sys.argv
     work = tempfile.mkdtemp(prefix="orvix-reader-")
     # Acceptance cannot be stored where a folder stands in the preferences file's place: the app
@@ -184,7 +187,7 @@ def main():
     output = open(os.path.join(work, "app.log"), "w+")
     process = subprocess.Popen([app_path], env=environment, stdout=output, stderr=output)
     try:
-        run_reader(print_tree)
+        run_reader(print_tree, process)
     except Exception as error:  # a reader that cannot go on is one more failure
         failures.append(f"the reader stopped: {error!r}")
         print(f"FAILED: the reader stopped: {error!r}", flush=True)
@@ -202,11 +205,12 @@ def main():
     return 1 if failures else 0
 
 
-def run_reader(print_tree):
+def run_reader(print_tree, process):
     app = wait_for(application, 20)
     if not check(app is not None, f"{APP_NAME} is on the accessibility bus"):
         desktop = pyatspi.Registry.getDesktop(0)
-        print("on the bus:", [desktop.getChildAtIndex(i) for i in range(desktop.childCount)])
+        print("on the bus:", [desktop.getChildAtIndex(i) for i in range(desktop.childCount)],
+              "; the app's exit status:", process.poll())
         return
     listener = Atspi.EventListener.new(on_event)
     for kind in ("object:state-changed:focused", "object:state-changed:showing",

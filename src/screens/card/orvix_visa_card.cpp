@@ -1,7 +1,6 @@
 #include "screens/card/orvix_visa_card.h"
 
 #include "design/palette.h"
-#include "platform/localization.h"
 
 namespace orvix {
 
@@ -69,9 +68,7 @@ ui::View OrvixVisaCard::body() const {
       ui::UnitPoint::bottomTrailing()};
   return ui::ZStack({shape.fill(bodyGradient), shape.stroke(rimGradient, 1), cardContent()})
       .frame(ui::FrameSize{.height = cardHeight})
-      .shadow(p.accent.opacity(0.22), 24, 0, 18)
-      .accessibility({.label = platform::localized("Orvix self-custody Visa card"),
-                      .role = ui::AccessibilityRole::image});
+      .shadow(p.accent.opacity(0.22), 24, 0, 18);
 }
 
 ui::View CardChip::body() const {

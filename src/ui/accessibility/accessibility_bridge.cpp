@@ -34,7 +34,7 @@ BridgeInit openBridge() {
   return init;
 }
 
-Point middle(Rect frame) {
+Point middleOf(Rect frame) {
   return {frame.midX(), frame.midY()};
 }
 
@@ -176,8 +176,8 @@ struct AccessibilityBridge::Session final : AccessibleActions {
 
   void tap(Rect frame) {
     Runtime& runtime = owner.runtime_;
-    runtime.pointerDown(middle(frame));
-    runtime.pointerUp(middle(frame));
+    runtime.pointerDown(middleOf(frame));
+    runtime.pointerUp(middleOf(frame));
   }
 
   bool activate(std::uint64_t key) override {

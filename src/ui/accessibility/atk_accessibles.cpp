@@ -23,7 +23,7 @@ AtkStateType atkState(AccessibleChange::State state) {
   return ATK_STATE_INVALID;
 }
 
-gint characterCount(const std::string& text) {
+gint characterLength(const std::string& text) {
   return static_cast<gint>(g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size())));
 }
 
@@ -133,11 +133,11 @@ void AtkAccessibles::update(AccessibleModel model) {
       case AccessibleChange::Kind::textChanged: {
         AtkObject* entry = object(change.key);
         if (!change.before.empty()) {
-          g_signal_emit_by_name(entry, "text-remove", 0, characterCount(change.before),
+          g_signal_emit_by_name(entry, "text-remove", 0, characterLength(change.before),
                                 change.before.c_str());
         }
         if (!change.after.empty()) {
-          g_signal_emit_by_name(entry, "text-insert", 0, characterCount(change.after),
+          g_signal_emit_by_name(entry, "text-insert", 0, characterLength(change.after),
                                 change.after.c_str());
         }
         break;

@@ -8,7 +8,7 @@
 namespace ui {
 namespace {
 
-AtkAccessibles* current = nullptr;
+AtkAccessibles* currentAccessibles = nullptr;
 
 struct UiAccessible {
   AtkObject parent;
@@ -24,22 +24,22 @@ std::uint64_t keyOf(gpointer object) {
 }
 
 const AccessibleItem* itemOf(gpointer object) {
-  if (current == nullptr) return nullptr;
-  return current->model().find(keyOf(object));
+  if (currentAccessibles == nullptr) return nullptr;
+  return currentAccessibles->model().find(keyOf(object));
 }
 
 bool isApplication(gpointer object) {
-  return current != nullptr && keyOf(object) == accessibleApplicationKey;
+  return currentAccessibles != nullptr && keyOf(object) == accessibleApplicationKey;
 }
 
 AtkObject* objectFor(std::uint64_t key) {
-  return current ? current->object(key) : nullptr;
+  return currentAccessibles ? currentAccessibles->object(key) : nullptr;
 }
 
 // --- AtkObject ----------------------------------------------------------------------------------
 
 const gchar* accessibleName(AtkObject* object) {
-  if (isApplication(object)) return current->applicationName().c_str();
+  if (isApplication(object)) return currentAccessibles->applicationName().c_str();
   const AccessibleItem* item = itemOf(object);
   return item ? item->name.c_str() : "";
 }
@@ -54,7 +54,7 @@ AtkObject* accessibleParent(AtkObject* object) {
   if (keyOf(object) == accessibleWindowKey) return objectFor(accessibleApplicationKey);
   const AccessibleItem* item = itemOf(object);
   if (item == nullptr || item->parent < 0) return nullptr;
-  return objectFor(current->model().items[static_cast<size_t>(item->parent)].key);
+  return objectFor(currentAccessibles->model().items[static_cast<size_t>(item->parent)].key);
 }
 
 gint accessibleChildCount(AtkObject* object) {
@@ -69,7 +69,8 @@ AtkObject* accessibleChild(AtkObject* object, gint index) {
     if (index == 0) child = objectFor(accessibleWindowKey);
   } else if (const AccessibleItem* item = itemOf(object)) {
     if (index >= 0 && static_cast<size_t>(index) < item->children.size()) {
-      child = objectFor(current->model().items[static_cast<size_t>(item->children[index])].key);
+      child = objectFor(
+          currentAccessibles->model().items[static_cast<size_t>(item->children[index])].key);
     }
   }
   return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
@@ -80,7 +81,7 @@ gint accessibleIndexInParent(AtkObject* object) {
   if (keyOf(object) == accessibleWindowKey) return 0;
   const AccessibleItem* item = itemOf(object);
   if (item == nullptr || item->parent < 0) return -1;
-  const AccessibleModel& model = current->model();
+  const AccessibleModel& model = currentAccessibles->model();
   const auto& siblings = model.items[static_cast<size_t>(item->parent)].children;
   for (size_t i = 0; i < siblings.size(); ++i) {
     if (&model.items[static_cast<size_t>(siblings[i])] == item) return static_cast<gint>(i);
@@ -195,8 +196,8 @@ void componentExtents(AtkComponent* component, gint* x, gint* y, gint* width, gi
                       AtkCoordType coordinates) {
   Rect frame;
   if (const AccessibleItem* item = itemOf(component)) frame = item->frame;
-  if (coordinates == ATK_XY_SCREEN && current != nullptr) {
-    const Point origin = current->actions().windowOrigin();
+  if (coordinates == ATK_XY_SCREEN && currentAccessibles != nullptr) {
+    const Point origin = currentAccessibles->actions().windowOrigin();
     frame.origin.x += origin.x;
     frame.origin.y += origin.y;
   }
@@ -207,7 +208,7 @@ void componentExtents(AtkComponent* component, gint* x, gint* y, gint* width, gi
 }
 
 gboolean componentGrabFocus(AtkComponent* component) {
-  return current != nullptr && current->actions().grabFocus(keyOf(component));
+  return currentAccessibles != nullptr && currentAccessibles->actions().grabFocus(keyOf(component));
 }
 
 AtkLayer componentLayer(AtkComponent* component) {
@@ -229,7 +230,8 @@ void componentInit(gpointer iface, gpointer) {
 // --- AtkAction ----------------------------------------------------------------------------------
 
 gboolean actionDo(AtkAction* action, gint index) {
-  return index == 0 && current != nullptr && current->actions().activate(keyOf(action));
+  return index == 0 && currentAccessibles != nullptr &&
+         currentAccessibles->actions().activate(keyOf(action));
 }
 gint actionCount(AtkAction*) {
   return 1;
@@ -262,7 +264,7 @@ glong characterCount(const std::string& text) {
 }
 
 // The bytes of characters [start, end) of `text`; end < 0 runs to the end.
-std::string characters(const std::string& text, glong start, glong end) {
+std::string charactersOf(const std::string& text, glong start, glong end) {
   const glong count = characterCount(text);
   if (end < 0 || end > count) end = count;
   start = std::clamp<glong>(start, 0, end);
@@ -272,7 +274,7 @@ std::string characters(const std::string& text, glong start, glong end) {
 }
 
 gchar* textGet(AtkText* text, gint start, gint end) {
-  return g_strdup(characters(textOf(text), start, end).c_str());
+  return g_strdup(charactersOf(textOf(text), start, end).c_str());
 }
 gint textCount(AtkText* text) {
   return static_cast<gint>(characterCount(textOf(text)));
@@ -281,7 +283,7 @@ gint textCaret(AtkText* text) {
   return textCount(text);
 }
 gunichar textCharacter(AtkText* text, gint offset) {
-  const std::string one = characters(textOf(text), offset, offset + 1);
+  const std::string one = charactersOf(textOf(text), offset, offset + 1);
   return one.empty() ? 0 : g_utf8_get_char(one.c_str());
 }
 gchar* textString(AtkText* text, gint offset, AtkTextGranularity, gint* start, gint* end) {
@@ -307,7 +309,8 @@ void textInit(gpointer iface, gpointer) {
 }
 
 bool replaceText(gpointer object, const std::string& text) {
-  return current != nullptr && current->actions().replaceText(keyOf(object), text);
+  return currentAccessibles != nullptr &&
+         currentAccessibles->actions().replaceText(keyOf(object), text);
 }
 
 void editableSetContents(AtkEditableText* editable, const gchar* text) {
@@ -318,8 +321,8 @@ void editableInsert(AtkEditableText* editable, const gchar* text, gint length, g
   if (text == nullptr || position == nullptr) return;
   const std::string& value = textOf(editable);
   const std::string inserted = length < 0 ? std::string(text) : std::string(text, length);
-  if (!replaceText(editable,
-                   characters(value, 0, *position) + inserted + characters(value, *position, -1))) {
+  if (!replaceText(editable, charactersOf(value, 0, *position) + inserted +
+                                 charactersOf(value, *position, -1))) {
     return;
   }
   *position += static_cast<gint>(characterCount(inserted));
@@ -327,7 +330,7 @@ void editableInsert(AtkEditableText* editable, const gchar* text, gint length, g
 
 void editableDelete(AtkEditableText* editable, gint start, gint end) {
   const std::string& value = textOf(editable);
-  replaceText(editable, characters(value, 0, start) + characters(value, end, -1));
+  replaceText(editable, charactersOf(value, 0, start) + charactersOf(value, end, -1));
 }
 
 void editableInit(gpointer iface, gpointer) {
@@ -380,7 +383,7 @@ struct Types {
   GType window;
 };
 
-const Types& types() {
+const Types& accessibleTypes() {
   static const Types registered = [] {
     Types t{};
     t.plain = registerType(ATK_TYPE_OBJECT, "UiAccessible", accessibleClassInit);
@@ -406,17 +409,17 @@ GType typeFor(AccessibleRole role) {
     case AccessibleRole::link:
     case AccessibleRole::pageTab:
     case AccessibleRole::radioButton:
-      return types().control;
+      return accessibleTypes().control;
     case AccessibleRole::entry:
-      return types().entry;
+      return accessibleTypes().entry;
     case AccessibleRole::image:
-      return types().image;
+      return accessibleTypes().image;
     case AccessibleRole::frame:
     case AccessibleRole::dialog:
     case AccessibleRole::alert:
-      return types().window;
+      return accessibleTypes().window;
     default:
-      return types().plain;
+      return accessibleTypes().plain;
   }
 }
 
@@ -435,11 +438,11 @@ const gchar* utilToolkitVersion() {
 }  // namespace
 
 void setCurrentAccessibles(AtkAccessibles* accessibles) {
-  current = accessibles;
+  currentAccessibles = accessibles;
 }
 
 AtkObject* newAccessibleObject(std::uint64_t key, AccessibleRole role) {
-  const GType type = key == accessibleApplicationKey ? types().plain : typeFor(role);
+  const GType type = key == accessibleApplicationKey ? accessibleTypes().plain : typeFor(role);
   auto* object = static_cast<UiAccessible*>(g_object_new(type, nullptr));
   object->key = key;
   atk_object_initialize(ATK_OBJECT(object), nullptr);

@@ -22,6 +22,11 @@ GlibPump::GlibPump()
     : wakeDescriptor_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       self_(std::make_shared<std::atomic<GlibPump*>>(this)) {
   if (wakeDescriptor_ < 0) throw std::runtime_error("cannot make an event descriptor");
+  // The main thread owns the context for the pump's life: GLib signals a context's wakeup
+  // descriptor, which the helper waits on, only when a source is attached from a thread other
+  // than its owner's. Without an owner, work finished on another thread (a D-Bus reply) would sit
+  // unnoticed until something else woke the host.
+  g_main_context_acquire(g_main_context_default());
   helper_ = std::thread([this] { watch(); });
 }
 
@@ -35,6 +40,7 @@ GlibPump::~GlibPump() {
   wakeHelper();
   helper_.join();
   close(wakeDescriptor_);
+  g_main_context_release(g_main_context_default());
 }
 
 void GlibPump::wakeHelper() {
@@ -45,6 +51,7 @@ void GlibPump::wakeHelper() {
 
 void GlibPump::dispatch() {
   GMainContext* context = g_main_context_default();
+  // Held since construction; acquiring again only counts (and fails on another thread).
   if (!g_main_context_acquire(context)) return;
   std::vector<GPollFD> descriptors(8);
   gint timeout = -1;
