@@ -155,8 +155,13 @@ def do_action(accessible):
 
 
 def on_event(event):
-    events.append((event.type, event.source.getRoleName() if event.source else "",
-                   event.source.name if event.source else "", event.detail1,
+    # An event may name an accessible that is gone by the time it is read (one that left).
+    try:
+        role = event.source.getRoleName() if event.source else ""
+        name = event.source.name if event.source else ""
+    except GLib.Error:
+        role, name = "gone", ""
+    events.append((event.type, role, name, event.detail1,
                    event.any_data if isinstance(event.any_data, str) else None))
 
 
@@ -314,6 +319,20 @@ def run_reader(print_tree, process):
     check(wait_for(lambda: saw("object:state-changed:focused", None, mark), 5) is not None,
           "focus changes are announced")
 
+    # The wallet sheet: a modal dialog named by its title, closed by its named close button.
+    mark = len(events)
+    do_action(find(content, pyatspi.ROLE_PUSH_BUTTON, "Connect"))
+    sheet = wait_for(lambda: find(window, pyatspi.ROLE_DIALOG))
+    check(sheet is not None and sheet.name == "Connect wallet" and "modal" in states(sheet),
+          "the wallet sheet is a modal dialog named by its title")
+    check(wait_for(lambda: saw("window:activate", "dialog", mark), 5) is not None,
+          "the sheet's coming is announced")
+    close = find(sheet, pyatspi.ROLE_PUSH_BUTTON, "Close") if sheet else None
+    if check(close is not None, "the sheet's icon-only close button is named Close"):
+        do_action(close)
+        check(wait_for(lambda: find(window, pyatspi.ROLE_DIALOG) is None) is not None,
+              "the close button's action closes the sheet")
+
     # Screen titles are headings.
     do_action(find(tabs, pyatspi.ROLE_PAGE_TAB, "Money"))
     check(wait_for(lambda: find(content, pyatspi.ROLE_HEADING, "Money", showing=True))
@@ -340,10 +359,19 @@ def run_reader(print_tree, process):
     check(wait_for(lambda: text_of(find(content, pyatspi.ROLE_ENTRY, "Email"))
                    == "reader@example.comxy") is not None, "keys typed into the field are read")
 
+    # Every control of every screen, the two reached from Home's shortcuts included.
     buttons = []
-    for tab_name in ("Home", "Markets", "Money", "Card", "Activity"):
+    visits = [(tab, None) for tab in ("Home", "Markets", "Money", "Card", "Activity")]
+    visits += [("Home", "Stake Build xORVIX"), ("Home", "Rewards Loyalty status")]
+    for tab_name, shortcut in visits:
         do_action(find(tabs, pyatspi.ROLE_PAGE_TAB, tab_name))
         wait_for(lambda: "selected" in states(find(tabs, pyatspi.ROLE_PAGE_TAB, tab_name)))
+        if shortcut is not None:
+            button = wait_for(lambda: find(content, pyatspi.ROLE_PUSH_BUTTON, shortcut))
+            if not check(button is not None, f"Home offers {shortcut!r}"):
+                continue
+            do_action(button)
+            wait_for(lambda: find(content, pyatspi.ROLE_PUSH_BUTTON, shortcut) is None)
         for accessible in walk(content):
             if accessible.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON,
                                         pyatspi.ROLE_LINK, pyatspi.ROLE_RADIO_BUTTON):

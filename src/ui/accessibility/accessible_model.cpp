@@ -283,13 +283,14 @@ AccessibleModel accessibleModel(const std::vector<TreeLayer>& layers, Size windo
   model.items.push_back(frame);
   model.indexOfKey.emplace(frame.key, 0);
 
-  int ordinal = 0;
+  // A presentation is keyed by its kind and how many of that kind lie below it; layers on their
+  // way out count for nothing, so an alert keeps its key when the sheet below it finishes leaving.
+  std::unordered_map<int, std::uint64_t> shownOfKind;
   for (const TreeLayer& layer : layers) {
-    ++ordinal;
     if (layer.leaving) continue;
+    const std::uint64_t ordinal = shownOfKind[static_cast<int>(layer.kind)]++;
     AccessibleItem item;
-    item.key = hashCombine(
-        0x1a7e5, static_cast<std::uint64_t>(layer.kind) * 64 + static_cast<std::uint64_t>(ordinal));
+    item.key = hashCombine(0x1a7e5, static_cast<std::uint64_t>(layer.kind) * 64 + ordinal);
     item.frame = layer.frame;
     item.states.showing = true;
     item.parent = 0;

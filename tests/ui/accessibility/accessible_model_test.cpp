@@ -193,5 +193,26 @@ TEST(AccessibleModel, AnAlertIsAModalAlertWithItsTitleAndMessageAboveTheContent)
   EXPECT_EQ(ok->role, AccessibleRole::pushButton);
 }
 
+TEST(AccessibleModel, APresentationKeepsItsKeyWhileOneBelowItLeaves) {
+  const auto layer = [](Layer::Kind kind, bool leaving) {
+    TreeLayer tree{kind, Rect{{0, 0}, {390, 844}}, {}};
+    tree.leaving = leaving;
+    return tree;
+  };
+  const Size window{390, 844};
+  const AccessibleModel whileLeaving =
+      accessibleModel({layer(Layer::Kind::content, false), layer(Layer::Kind::sheet, true),
+                       layer(Layer::Kind::alert, false)},
+                      window, "Window");
+  const AccessibleModel afterwards = accessibleModel(
+      {layer(Layer::Kind::content, false), layer(Layer::Kind::alert, false)}, window, "Window");
+  ASSERT_EQ(whileLeaving.items[0].children.size(), 2u) << "the leaving sheet is not read";
+  ASSERT_EQ(afterwards.items[0].children.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(whileLeaving.items[static_cast<size_t>(whileLeaving.items[0].children[i])].key,
+              afterwards.items[static_cast<size_t>(afterwards.items[0].children[i])].key);
+  }
+}
+
 }  // namespace
 }  // namespace ui
