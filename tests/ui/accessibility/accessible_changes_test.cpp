@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/accessibility/accessible_test_support.h"
 #include "ui/testing/test_driver.h"
 #include "ui/ui.h"
 
@@ -12,10 +13,6 @@ namespace ui {
 namespace {
 
 using Kind = AccessibleChange::Kind;
-
-AccessibleModel modelOf(TestDriver& driver) {
-  return accessibleModel(driver.tree(), driver.runtime().windowSize(), "Window");
-}
 
 std::uint64_t keyOf(const AccessibleModel& model, const std::string& name) {
   for (const AccessibleItem& item : model.items) {
@@ -34,7 +31,7 @@ std::vector<AccessibleChange> ofKind(const std::vector<AccessibleChange>& change
 }
 
 // Two screens behind two tabs, a toggle, a field and an alert: what a window tells readers.
-struct Shell {
+struct TwoScreens {
   State<int> screen{0};
   State<bool> on{false};
   State<bool> warned{false};
@@ -59,17 +56,17 @@ struct Shell {
 };
 
 TEST(AccessibleChanges, AnUnchangedFrameTellsNothing) {
-  TestDriver driver{View(Shell{})};
-  const AccessibleModel before = modelOf(driver);
+  TestDriver driver{View(TwoScreens{})};
+  const AccessibleModel before = readerModel(driver);
   driver.runtime().invalidate();
-  EXPECT_TRUE(accessibleChanges(before, modelOf(driver)).empty());
+  EXPECT_TRUE(accessibleChanges(before, readerModel(driver)).empty());
 }
 
 TEST(AccessibleChanges, ASwitchedScreenIsToldAsTheTopOfWhatLeftAndWhatCame) {
-  TestDriver driver{View(Shell{})};
-  const AccessibleModel before = modelOf(driver);
+  TestDriver driver{View(TwoScreens{})};
+  const AccessibleModel before = readerModel(driver);
   ASSERT_TRUE(driver.tap("Two"));
-  const AccessibleModel after = modelOf(driver);
+  const AccessibleModel after = readerModel(driver);
   const auto changes = accessibleChanges(before, after);
   const auto removed = ofKind(changes, Kind::childRemoved);
   const auto added = ofKind(changes, Kind::childAdded);
@@ -87,16 +84,16 @@ TEST(AccessibleChanges, ASwitchedScreenIsToldAsTheTopOfWhatLeftAndWhatCame) {
 }
 
 TEST(AccessibleChanges, TabMovesFocusAndTheControlLeftLosesIt) {
-  TestDriver driver{View(Shell{})};
-  const AccessibleModel start = modelOf(driver);
+  TestDriver driver{View(TwoScreens{})};
+  const AccessibleModel start = readerModel(driver);
   driver.key(Key::tab);
-  const AccessibleModel first = modelOf(driver);
+  const AccessibleModel first = readerModel(driver);
   const auto gained = ofKind(accessibleChanges(start, first), Kind::focused);
   ASSERT_EQ(gained.size(), 1u);
   EXPECT_EQ(gained[0].key, keyOf(first, "One"));
 
   driver.key(Key::tab);
-  const AccessibleModel second = modelOf(driver);
+  const AccessibleModel second = readerModel(driver);
   const auto changes = accessibleChanges(first, second);
   const auto moved = ofKind(changes, Kind::focused);
   ASSERT_EQ(moved.size(), 1u);
@@ -110,10 +107,10 @@ TEST(AccessibleChanges, TabMovesFocusAndTheControlLeftLosesIt) {
 }
 
 TEST(AccessibleChanges, AToggleTellsItsCheckedStateAndItsName) {
-  TestDriver driver{View(Shell{})};
-  const AccessibleModel before = modelOf(driver);
+  TestDriver driver{View(TwoScreens{})};
+  const AccessibleModel before = readerModel(driver);
   ASSERT_TRUE(driver.tap("moon.fill"));
-  const auto changes = ofKind(accessibleChanges(before, modelOf(driver)), Kind::stateChanged);
+  const auto changes = ofKind(accessibleChanges(before, readerModel(driver)), Kind::stateChanged);
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].key, keyOf(before, "Switch"));
   EXPECT_EQ(changes[0].state, AccessibleChange::State::checked);
@@ -121,12 +118,12 @@ TEST(AccessibleChanges, AToggleTellsItsCheckedStateAndItsName) {
 }
 
 TEST(AccessibleChanges, TextTypedIntoAFieldIsToldWithWhatItWasAndIs) {
-  TestDriver driver{View(Shell{})};
+  TestDriver driver{View(TwoScreens{})};
   ASSERT_TRUE(driver.tap("Two"));
   ASSERT_TRUE(driver.type("Note", "abc"));
-  const AccessibleModel before = modelOf(driver);
+  const AccessibleModel before = readerModel(driver);
   driver.runtime().textInput("d");
-  const auto changes = ofKind(accessibleChanges(before, modelOf(driver)), Kind::textChanged);
+  const auto changes = ofKind(accessibleChanges(before, readerModel(driver)), Kind::textChanged);
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].key, keyOf(before, "Note"));
   EXPECT_EQ(changes[0].before, "abc");
@@ -134,11 +131,11 @@ TEST(AccessibleChanges, TextTypedIntoAFieldIsToldWithWhatItWasAndIs) {
 }
 
 TEST(AccessibleChanges, AnAlertShownIsAnnouncedAsAWindowAndGoneAsAChildRemoved) {
-  TestDriver driver{View(Shell{})};
-  const AccessibleModel before = modelOf(driver);
+  TestDriver driver{View(TwoScreens{})};
+  const AccessibleModel before = readerModel(driver);
   ASSERT_TRUE(driver.tap("Warn"));
   driver.settle();
-  const AccessibleModel shown = modelOf(driver);
+  const AccessibleModel shown = readerModel(driver);
   const auto changes = accessibleChanges(before, shown);
   const auto windows = ofKind(changes, Kind::windowShown);
   ASSERT_EQ(windows.size(), 1u);
@@ -151,7 +148,7 @@ TEST(AccessibleChanges, AnAlertShownIsAnnouncedAsAWindowAndGoneAsAChildRemoved) 
 
   ASSERT_TRUE(driver.dismiss());
   driver.settle();
-  const auto gone = ofKind(accessibleChanges(shown, modelOf(driver)), Kind::childRemoved);
+  const auto gone = ofKind(accessibleChanges(shown, readerModel(driver)), Kind::childRemoved);
   ASSERT_EQ(gone.size(), 1u);
   EXPECT_EQ(gone[0].key, alert->key);
   EXPECT_EQ(gone[0].parent, accessibleWindowKey);

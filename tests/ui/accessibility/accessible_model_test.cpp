@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ui/accessibility/accessible_test_support.h"
 #include "ui/testing/test_driver.h"
 #include "ui/ui.h"
 
 namespace ui {
 namespace {
-
-AccessibleModel modelOf(TestDriver& driver) {
-  return accessibleModel(driver.tree(), driver.runtime().windowSize(), "Window");
-}
 
 const AccessibleItem* named(const AccessibleModel& model, const std::string& name) {
   for (const AccessibleItem& item : model.items) {
@@ -30,7 +27,7 @@ std::vector<std::string> roleNames(const AccessibleModel& model) {
 }
 
 // A page with one of everything a reader meets.
-struct Page {
+struct ReaderPage {
   State<std::string> email;
   View body() const {
     std::vector<View> tabs;
@@ -57,8 +54,8 @@ struct Page {
 };
 
 TEST(AccessibleModel, EachKindOfViewIsReadWithItsRoleNameAndState) {
-  TestDriver driver{View(Page{})};
-  const AccessibleModel model = modelOf(driver);
+  TestDriver driver{View(ReaderPage{})};
+  const AccessibleModel model = readerModel(driver);
   ASSERT_FALSE(model.items.empty());
   EXPECT_EQ(model.items[0].role, AccessibleRole::frame);
   EXPECT_EQ(model.items[0].name, "Window");
@@ -118,10 +115,10 @@ TEST(AccessibleModel, EachKindOfViewIsReadWithItsRoleNameAndState) {
 }
 
 TEST(AccessibleModel, KeysStayWhileTheElementStaysAndDifferAcrossAccessibles) {
-  TestDriver driver{View(Page{})};
-  const AccessibleModel first = modelOf(driver);
+  TestDriver driver{View(ReaderPage{})};
+  const AccessibleModel first = readerModel(driver);
   driver.runtime().invalidate();
-  const AccessibleModel second = modelOf(driver);
+  const AccessibleModel second = readerModel(driver);
   ASSERT_EQ(first.items.size(), second.items.size());
   for (size_t i = 0; i < first.items.size(); ++i) {
     EXPECT_EQ(first.items[i].key, second.items[i].key) << first.items[i].name;
@@ -130,9 +127,9 @@ TEST(AccessibleModel, KeysStayWhileTheElementStaysAndDifferAcrossAccessibles) {
 }
 
 TEST(AccessibleModel, AFieldsValueIsReadAndAnEntryTypedIntoChangesIt) {
-  TestDriver driver{View(Page{})};
+  TestDriver driver{View(ReaderPage{})};
   ASSERT_TRUE(driver.type("Email", "me@example.org"));
-  const AccessibleModel model = modelOf(driver);
+  const AccessibleModel model = readerModel(driver);
   const AccessibleItem* entry = named(model, "Email");
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->text, "me@example.org");
@@ -141,10 +138,10 @@ TEST(AccessibleModel, AFieldsValueIsReadAndAnEntryTypedIntoChangesIt) {
 
 TEST(AccessibleModel, PrivateValuesAreReadToTheReaderAndMarked) {
   TestDriver driver(VStack({Text("Balance"), Text("12.5 BDAG").privacySensitive()}));
-  const AccessibleItem* value = named(modelOf(driver), "12.5 BDAG");
+  const AccessibleItem* value = named(readerModel(driver), "12.5 BDAG");
   ASSERT_NE(value, nullptr);
   EXPECT_TRUE(value->privacySensitive);
-  EXPECT_FALSE(named(modelOf(driver), "Balance")->privacySensitive);
+  EXPECT_FALSE(named(readerModel(driver), "Balance")->privacySensitive);
 }
 
 TEST(AccessibleModel, WhatIsScrolledOutOfViewIsNotShowing) {
@@ -153,7 +150,7 @@ TEST(AccessibleModel, WhatIsScrolledOutOfViewIsNotShowing) {
     rows.push_back(Text("Row " + std::to_string(i)).frame(FrameSize{.height = 60}));
   }
   TestDriver driver(ScrollView(VStack(std::move(rows))), {390, 600});
-  const AccessibleModel model = modelOf(driver);
+  const AccessibleModel model = readerModel(driver);
   const AccessibleItem* first = named(model, "Row 0");
   const AccessibleItem* last = named(model, "Row 39");
   ASSERT_NE(first, nullptr);
@@ -163,7 +160,7 @@ TEST(AccessibleModel, WhatIsScrolledOutOfViewIsNotShowing) {
   EXPECT_EQ(model.items[static_cast<size_t>(first->parent)].role, AccessibleRole::scrollPane);
 }
 
-struct AlertPage {
+struct WarningPage {
   State<bool> shown{false};
   View body() const {
     return VStack({Button(Text("Warn"), [s = shown] { s.set(true); })})
@@ -175,10 +172,10 @@ struct AlertPage {
 };
 
 TEST(AccessibleModel, AnAlertIsAModalAlertWithItsTitleAndMessageAboveTheContent) {
-  TestDriver driver{View(AlertPage{})};
+  TestDriver driver{View(WarningPage{})};
   ASSERT_TRUE(driver.tap("Warn"));
   driver.settle();
-  const AccessibleModel model = modelOf(driver);
+  const AccessibleModel model = readerModel(driver);
   const std::vector<int>& layers = model.items[0].children;
   ASSERT_EQ(layers.size(), 2u);
   const AccessibleItem& content = model.items[static_cast<size_t>(layers[0])];

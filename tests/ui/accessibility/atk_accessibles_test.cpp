@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/accessibility/accessible_test_support.h"
 #include "ui/testing/test_driver.h"
 #include "ui/ui.h"
 
@@ -29,7 +30,7 @@ struct RecordedActions final : AccessibleActions {
   Point windowOrigin() override { return {100, 50}; }
 };
 
-struct Form {
+struct ProfileForm {
   State<std::string> name{std::string("abc")};
   State<int> screen{0};
   View body() const {
@@ -41,10 +42,6 @@ struct Form {
          Text("Screen " + std::to_string(screen.get())).id(std::to_string(screen.get()))});
   }
 };
-
-AccessibleModel modelOf(TestDriver& driver) {
-  return accessibleModel(driver.tree(), driver.runtime().windowSize(), "Window");
-}
 
 AtkObject* findNamed(AtkObject* object, const std::string& name) {
   if (atk_object_get_name(object) == name) return object;
@@ -73,10 +70,10 @@ std::uint64_t keyNamed(const AccessibleModel& model, const std::string& name) {
 }
 
 TEST(AtkAccessibles, TheApplicationHoldsTheWindowAndEachAccessibleAnswersAsItsRoleNeeds) {
-  TestDriver driver{View(Form{})};
+  TestDriver driver{View(ProfileForm{})};
   RecordedActions actions;
   AtkAccessibles accessibles("Window", actions);
-  accessibles.update(modelOf(driver));
+  accessibles.update(readerModel(driver));
 
   AtkObject* root = accessibles.root();
   EXPECT_EQ(atk_object_get_role(root), ATK_ROLE_APPLICATION);
@@ -130,10 +127,10 @@ TEST(AtkAccessibles, TheApplicationHoldsTheWindowAndEachAccessibleAnswersAsItsRo
 }
 
 TEST(AtkAccessibles, ActionsAndEditsGoToTheHostForTheirAccessible) {
-  TestDriver driver{View(Form{})};
+  TestDriver driver{View(ProfileForm{})};
   RecordedActions actions;
   AtkAccessibles accessibles("Window", actions);
-  accessibles.update(modelOf(driver));
+  accessibles.update(readerModel(driver));
   const AccessibleModel& model = accessibles.model();
 
   EXPECT_TRUE(atk_action_do_action(ATK_ACTION(findNamed(accessibles.root(), "Next")), 0));
@@ -158,10 +155,10 @@ TEST(AtkAccessibles, ActionsAndEditsGoToTheHostForTheirAccessible) {
 }
 
 TEST(AtkAccessibles, ChangesBetweenFramesReachTheObjectsReadersHold) {
-  TestDriver driver{View(Form{})};
+  TestDriver driver{View(ProfileForm{})};
   RecordedActions actions;
   AtkAccessibles accessibles("Window", actions);
-  accessibles.update(modelOf(driver));
+  accessibles.update(readerModel(driver));
 
   AtkObject* old = findNamed(accessibles.root(), "Screen 0");
   ASSERT_NE(old, nullptr);
@@ -183,7 +180,7 @@ TEST(AtkAccessibles, ChangesBetweenFramesReachTheObjectsReadersHold) {
 
   ASSERT_TRUE(driver.tap("Next"));
   ASSERT_TRUE(driver.type("Name", "new"));
-  accessibles.update(modelOf(driver));
+  accessibles.update(readerModel(driver));
   EXPECT_EQ(added, 1);
   EXPECT_EQ(removed, 1);
   EXPECT_TRUE(hasState(old, ATK_STATE_DEFUNCT)) << "an accessible that left reads as gone";
