@@ -138,10 +138,13 @@ TEST(AccessibleModel, AFieldsValueIsReadAndAnEntryTypedIntoChangesIt) {
 
 TEST(AccessibleModel, PrivateValuesAreReadToTheReaderAndMarked) {
   TestDriver driver(VStack({Text("Balance"), Text("12.5 BDAG").privacySensitive()}));
-  const AccessibleItem* value = named(readerModel(driver), "12.5 BDAG");
+  const AccessibleModel model = readerModel(driver);
+  const AccessibleItem* value = named(model, "12.5 BDAG");
+  const AccessibleItem* label = named(model, "Balance");
   ASSERT_NE(value, nullptr);
+  ASSERT_NE(label, nullptr);
   EXPECT_TRUE(value->privacySensitive);
-  EXPECT_FALSE(named(readerModel(driver), "Balance")->privacySensitive);
+  EXPECT_FALSE(label->privacySensitive);
 }
 
 TEST(AccessibleModel, WhatIsScrolledOutOfViewIsNotShowing) {
