@@ -32,8 +32,8 @@ ui::View Header::body() const {
               // Read as the appearance shown, checked while it is the dark one.
               iconButton(darkMode.get() ? "sun.max.fill" : "moon.fill", p,
                          [dark = darkMode] { dark.set(!dark.get()); },
-                         {.label = platform::localized(darkMode.get() ? "Dark appearance"
-                                                                      : "Light appearance"),
+                         {.label = darkMode.get() ? platform::localized("Dark appearance")
+                                                  : platform::localized("Light appearance"),
                           .role = ui::AccessibilityRole::toggle,
                           .checked = darkMode.get()}),
               ui::Button(

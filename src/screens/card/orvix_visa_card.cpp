@@ -1,6 +1,7 @@
 #include "screens/card/orvix_visa_card.h"
 
 #include "design/palette.h"
+#include "platform/localization.h"
 
 namespace orvix {
 
