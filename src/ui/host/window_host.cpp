@@ -85,7 +85,10 @@ Size windowPoints(SDL_Window* window, int pixelsPerPoint) {
           static_cast<double>(height) / pixelsPerPoint};
 }
 
-// SDL's event queue without its video: what a native Wayland window needs of SDL.
+}  // namespace
+
+// SDL's event queue without its video: what a native Wayland window needs of SDL. (Outside the
+// anonymous namespace, as HostEvents is, because WindowHost::Native holds one.)
 class SdlEventQueue {
  public:
   SdlEventQueue() {
@@ -97,8 +100,6 @@ class SdlEventQueue {
   SdlEventQueue(const SdlEventQueue&) = delete;
   SdlEventQueue& operator=(const SdlEventQueue&) = delete;
 };
-
-}  // namespace
 
 bool WindowHost::opensNativeWaylandWindows() {
   return nativeWaylandChosen();
