@@ -39,10 +39,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time rather than linked, so dpkg-shlibdeps cannot see them: the typefaces the
 # toolkit's own font configuration draws with, libcurl (opened at the first request; libcurl.so.4
-# with OpenSSL, as built against) and the opener of links. Windows need no GL: the Wayland window
+# with OpenSSL, as built against), the ATK bridge that puts the window on the accessibility bus
+# (opened only when that bus answers) and the opener of links. Windows need no GL: the Wayland window
 # is our own and draws into shared memory, SDL's X11 window into its framebuffer.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-inter, fonts-dejavu-core, fonts-noto-color-emoji, libcurl4")
+    "fonts-inter, fonts-dejavu-core, fonts-noto-color-emoji, libcurl4, libatk-bridge2.0-0")
 set(CPACK_DEBIAN_ORVIX_PACKAGE_RECOMMENDS "xdg-utils")
 # The tool draws from the app's installed data, and loads what the app loads.
 set(CPACK_DEBIAN_PREVIEW_PACKAGE_DEPENDS

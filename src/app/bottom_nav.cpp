@@ -38,9 +38,11 @@ ui::View BottomNav::body() const {
     tabs.push_back(ui::Button(std::move(label),
                               [binding = selected, destination] { binding.set(destination); })
                        .buttonStyle(ui::ButtonStyle::plain)
+                       .accessibility({.role = ui::AccessibilityRole::tab, .selected = isSelected})
                        .id(std::string(destination.id())));
   }
   return ui::HStack(std::move(tabs))
+      .accessibility({.role = ui::AccessibilityRole::tabList})
       .padding(ui::EdgeInsets{8, 8, 18, 8})
       .background(ui::Fill(bottomNavBackground).ignoresSafeArea());
 }

@@ -7,12 +7,15 @@
 namespace orvix {
 namespace {
 
-ui::View iconButton(const char* icon, const Palette& p, std::function<void()> action) {
+// The icon says what the button does; `traits` say it to assistive technology.
+ui::View iconButton(const char* icon, const Palette& p, std::function<void()> action,
+                    ui::AccessibilityTraits traits) {
   return ui::Button(ui::Image(icon)
                         .font(ui::Font::style(ui::TextStyle::title2).weighted(ui::FontWeight::bold))
                         .foreground(p.text)
                         .frame(ui::FrameSize{42, 42}),
-                    std::move(action));
+                    std::move(action))
+      .accessibility(std::move(traits));
 }
 
 }  // namespace
@@ -24,9 +27,15 @@ ui::View Header::body() const {
       connectedWallet.empty() ? platform::tr("Connect") : platform::tr("Wallet");
   return ui::HStack(
              {ui::View(OrvixLogo{}).frame(ui::FrameSize{46, 48}), ui::Spacer(),
-              iconButton("info.circle.fill", p, [legal = legalSheet] { legal.set(true); }),
+              iconButton("info.circle.fill", p, [legal = legalSheet] { legal.set(true); },
+                         {.label = platform::localized("Legal and risk")}),
+              // Read as the appearance shown, checked while it is the dark one.
               iconButton(darkMode.get() ? "sun.max.fill" : "moon.fill", p,
-                         [dark = darkMode] { dark.set(!dark.get()); }),
+                         [dark = darkMode] { dark.set(!dark.get()); },
+                         {.label = darkMode.get() ? platform::localized("Dark appearance")
+                                                  : platform::localized("Light appearance"),
+                          .role = ui::AccessibilityRole::toggle,
+                          .checked = darkMode.get()}),
               ui::Button(
                   ui::Label(title, "wallet.pass.fill")
                       .font(

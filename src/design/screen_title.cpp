@@ -10,7 +10,8 @@ ui::View ScreenTitle::body() const {
                     {
                         ui::Text(title)
                             .font(ui::Font::system(29, ui::FontWeight::black))
-                            .foreground(p.text),
+                            .foreground(p.text)
+                            .accessibility({.role = ui::AccessibilityRole::heading}),
                         ui::Text(subtitle)
                             .font(ui::Font::system(17, ui::FontWeight::bold))
                             .foreground(p.muted),

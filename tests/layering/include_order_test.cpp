@@ -24,18 +24,33 @@ struct Floor {
 // platform: preferences, processes, tasks, UTF-8. ui: geometry, colours and cairo handles; then
 // text, icons and drawing (icons below drawing, which paints them); the elements that lay out and
 // paint; the view values and their build scope; the primitive views and controls; the runtime
-// that builds, routes input and presents; the hosts that give it a window or a surface; the test
-// driver. ui/ui.h, the umbrella header, stands on no floor. api, the mobile API client, stands on
-// platform beside the toolkit and knows nothing of it.
+// that builds, routes input and presents; what assistive technology is told of it; the hosts that
+// give it a window or a surface; the test driver. ui/ui.h, the umbrella header, stands on no floor.
+// api, the mobile API client, stands on platform beside the toolkit and knows nothing of it.
 //
 // The product stands on all of them, in floors of its own: services (the destinations and the
 // services that the screens share with the shell); the design system; the legal pack and its
 // views, drawn with the design system; the screens; the app, which holds them all together.
 constexpr Floor floors[] = {
-    {"platform", 0},  {"ui/core", 1},     {"ui/text", 2},  {"ui/icon", 3},     {"ui/render", 4},
-    {"ui/layout", 5}, {"ui/view", 6},     {"ui/views", 7}, {"ui/controls", 8}, {"ui/runtime", 9},
-    {"ui/host", 10},  {"ui/testing", 11}, {"api", 1},      {"services", 20},   {"design", 21},
-    {"legal", 22},    {"screens", 23},    {"app", 24},
+    {"platform", 0},
+    {"ui/core", 1},
+    {"ui/text", 2},
+    {"ui/icon", 3},
+    {"ui/render", 4},
+    {"ui/layout", 5},
+    {"ui/view", 6},
+    {"ui/views", 7},
+    {"ui/controls", 8},
+    {"ui/runtime", 9},
+    {"ui/accessibility", 10},
+    {"ui/host", 11},
+    {"ui/testing", 12},
+    {"api", 1},
+    {"services", 20},
+    {"design", 21},
+    {"legal", 22},
+    {"screens", 23},
+    {"app", 24},
 };
 
 std::optional<Floor> floorOf(const std::string& path) {

@@ -28,11 +28,16 @@ ui::View CardScreen::body() const {
                         "fees are approved.")));
   };
 
+  // A screen reader reads the artwork as one picture, not as the words printed on it.
+  const ui::View artwork = ui::View(OrvixVisaCard{})
+                               .accessibility({.label = tr("ORVIX Visa card artwork"),
+                                               .role = ui::AccessibilityRole::image});
+
   return screen(ui::VStack(
                     ui::HorizontalAlignment::leading, 14,
                     {
                         ScreenTitle{tr("Card"), tr("Reserve ORVIX Visa access.")},
-                        OrvixVisaCard{},
+                        artwork,
                         AppCard{ui::HStack({
                             Metric{tr("Card type"), tr("Virtual")},
                             Metric{tr("Spend"), tr("Wallet")},

@@ -24,7 +24,8 @@ ui::View WalletConnectSheet::body() const {
                                                             .weighted(ui::FontWeight::black)),
                                 [dismiss] {
                                   if (dismiss) dismiss();
-                                })})
+                                })
+                         .accessibilityLabel(platform::localized("Close"))})
                     .foreground(palette.text),
                 // The copy has no line limit: where the medium height is short of room (a
                 // 320 x 568 window) the card keeps every line and the stack overflows into its

@@ -40,12 +40,15 @@ void ButtonElement::describe(TreeWriter& writer) const {
   TreeNode node;
   node.kind = kind_;
   node.frame = frame();
+  node.identity = id().value;
   node.url = url_;
   node.selected = selected_;
   node.focused = host_.isFocused(id());
   node.privacySensitive = environment().privacySensitive;
   writer.add(std::move(node));
+  writer.enter();
   PassThroughElement::describe(writer);
+  writer.leave();
 }
 
 }  // namespace ui

@@ -14,9 +14,12 @@ class PickerElement final : public PassThroughElement {
     TreeNode node;
     node.kind = "picker";
     node.frame = frame();
+    node.identity = id().value;
     node.privacySensitive = environment().privacySensitive;
     writer.add(std::move(node));
+    writer.enter();
     PassThroughElement::describe(writer);
+    writer.leave();
   }
 };
 

@@ -185,6 +185,7 @@ class TextFieldElement final : public Element, public TextInputTarget {
     TreeNode node;
     node.kind = "field";
     node.frame = frame();
+    node.identity = id().value;
     node.text = value_;
     node.placeholder = prompt_;
     node.keyboard = keyboardName(environment().keyboard);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/main_executor.h"
+#include "ui/accessibility/accessibility_bridge.h"
 #include "ui/host/desktop_text_scale.h"
 #include "ui/host/key_mapping.h"
 #include "ui/host/pointer_input.h"
@@ -84,7 +85,10 @@ Size windowPoints(SDL_Window* window, int pixelsPerPoint) {
           static_cast<double>(height) / pixelsPerPoint};
 }
 
-// SDL's event queue without its video: what a native Wayland window needs of SDL.
+}  // namespace
+
+// SDL's event queue without its video: what a native Wayland window needs of SDL. (Outside the
+// anonymous namespace, as HostEvents is, because WindowHost::Native holds one.)
 class SdlEventQueue {
  public:
   SdlEventQueue() {
@@ -96,8 +100,6 @@ class SdlEventQueue {
   SdlEventQueue(const SdlEventQueue&) = delete;
   SdlEventQueue& operator=(const SdlEventQueue&) = delete;
 };
-
-}  // namespace
 
 bool WindowHost::opensNativeWaylandWindows() {
   return nativeWaylandChosen();
@@ -136,6 +138,7 @@ struct WindowHost::Native {
         waylandServices(wayland ? std::make_unique<WaylandServices>(services, *wayland) : nullptr),
         runtime(std::move(root), waylandServices ? static_cast<HostServices&>(*waylandServices)
                                                  : static_cast<HostServices&>(services)),
+        accessibility(options.title, runtime, [this] { return windowOrigin(); }),
         icon(options.icon),
         iconSide(options.iconSide),
         closeAfterFirstFrame(options.closeAfterFirstFrame) {
@@ -192,6 +195,14 @@ struct WindowHost::Native {
   void windowEvent(const SDL_WindowEvent& event);
   void drawIfNeeded();
   void placeTextInput();
+  // Where the window lies on the screen; a Wayland client is never told, so there it is the
+  // origin.
+  Point windowOrigin() const {
+    int x = 0;
+    int y = 0;
+    if (window) SDL_GetWindowPosition(window.get(), &x, &y);
+    return {static_cast<double>(x), static_cast<double>(y)};
+  }
 
   // Members in the order they must come up; they go down in reverse.
   // SDL's video for SDL's windows; only its event queue for a native Wayland window.
@@ -207,6 +218,7 @@ struct WindowHost::Native {
   std::unique_ptr<WaylandServices> waylandServices;
   SystemAnimationClock clock;
   Runtime runtime;
+  AccessibilityBridge accessibility;
   PointerInput pointer;
   std::unique_ptr<DesktopTextScale> desktopText;  // null while a fixed text scale is set
   std::shared_ptr<std::atomic<bool>> wakePending = std::make_shared<std::atomic<bool>>(false);
@@ -221,6 +233,7 @@ struct WindowHost::Native {
 };
 
 bool WindowHost::Native::step(int timeoutMs) {
+  accessibility.pump();
   drawIfNeeded();
   if (closeAfterFirstFrame && frames > 0) closed = true;
   if (closed) return false;
@@ -356,6 +369,7 @@ void WindowHost::Native::drawIfNeeded() {
       icon.reset();
     }
     if (services.takeTextInputPlacement()) placeTextInput();
+    accessibility.frameDrawn();
   } else if (needsPresent) {
     if (canvas) canvas->present();
     needsPresent = false;

@@ -1,7 +1,7 @@
 #include "ui/layout/effect_elements.h"
 
-#include "ui/render/painter.h"
 #include "ui/layout/tree_writer.h"
+#include "ui/render/painter.h"
 
 namespace ui {
 
@@ -36,10 +36,16 @@ void AccessibilityElement::describe(TreeWriter& writer) const {
   TreeNode node;
   node.kind = "group";
   node.frame = frame();
-  node.accessibilityLabel = label_;
+  node.identity = id().value;
+  if (!traits_.label.empty()) node.accessibilityLabel = traits_.label;
+  if (traits_.role) node.role = accessibilityRoleName(*traits_.role);
+  node.checked = traits_.checked;
+  node.selected = traits_.selected;
   node.privacySensitive = environment().privacySensitive;
   writer.add(std::move(node));
+  writer.enter();
   PassThroughElement::describe(writer);
+  writer.leave();
 }
 
 }  // namespace ui

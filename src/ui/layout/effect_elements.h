@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/layout/accessibility_traits.h"
 #include "ui/layout/element.h"
 
 namespace ui {
@@ -73,18 +74,20 @@ class ClipElement final : public PassThroughElement {
   }
 };
 
-// Names a subtree for assistive technology and for tests; the subtree's own texts are not read
-// out separately.
+// Names a subtree for assistive technology and for tests, or tells what it is read as; a named
+// subtree's own texts are not read out separately.
 class AccessibilityElement final : public PassThroughElement {
  public:
-  AccessibilityElement(Identity id, EnvironmentPtr environment, std::string label, ElementPtr child)
+  AccessibilityElement(Identity id, EnvironmentPtr environment, AccessibilityTraits traits,
+                       ElementPtr child)
       : PassThroughElement(id, std::move(environment), std::move(child)),
-        label_(std::move(label)) {}
+        traits_(std::move(traits)) {}
   void describe(TreeWriter& writer) const override;
-  const std::string& label() const { return label_; }
+  const std::string& label() const { return traits_.label; }
+  const AccessibilityTraits& traits() const { return traits_; }
 
  private:
-  std::string label_;
+  AccessibilityTraits traits_;
 };
 
 }  // namespace ui

@@ -53,9 +53,12 @@ void ScrollElement::describe(TreeWriter& writer) const {
   TreeNode node;
   node.kind = "scroll";
   node.frame = frame();
+  node.identity = id().value;
   node.privacySensitive = environment().privacySensitive;
   writer.add(std::move(node));
+  writer.enter();
   Element::describe(writer);
+  writer.leave();
 }
 
 Element* ScrollElement::hitTest(Point point) {

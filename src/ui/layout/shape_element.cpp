@@ -16,6 +16,7 @@ void ShapeElement::describe(TreeWriter& writer) const {
   TreeNode node;
   node.kind = "shape";
   node.frame = frame();
+  node.identity = id().value;
   node.fill = fill_;
   node.stroke = stroke_;
   if (stroke_) node.lineWidth = lineWidth_;

@@ -81,6 +81,7 @@ void TextElement::describe(TreeWriter& writer) const {
   TreeNode node;
   node.kind = "text";
   node.frame = frame();
+  node.identity = id().value;
   node.text = text_;
   node.font = environment().font;
   node.color = environment().resolvedForeground();
@@ -103,6 +104,7 @@ void IconElement::describe(TreeWriter& writer) const {
   TreeNode node;
   node.kind = "icon";
   node.frame = frame();
+  node.identity = id().value;
   node.icon = name_;
   node.font = environment().font;
   node.color = environment().resolvedForeground();

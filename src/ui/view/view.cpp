@@ -276,11 +276,15 @@ View View::alert(std::optional<AlertContent> alert, std::function<void()> onDism
 }
 
 View View::accessibilityLabel(std::string label) const {
-  return wrapped(*this,
-                 [label = std::move(label)](BuildContext& context, ElementPtr child) -> ElementPtr {
-                   return std::make_unique<AccessibilityElement>(context.id, context.environment,
-                                                                 label, std::move(child));
-                 });
+  return accessibility({.label = std::move(label)});
+}
+
+View View::accessibility(AccessibilityTraits traits) const {
+  return wrapped(
+      *this, [traits = std::move(traits)](BuildContext& context, ElementPtr child) -> ElementPtr {
+        return std::make_unique<AccessibilityElement>(context.id, context.environment, traits,
+                                                      std::move(child));
+      });
 }
 
 ElementPtr detail::buildComposite(BuildContext& context, uint64_t type, const char* typeName,

@@ -13,6 +13,7 @@
 #include "ui/core/color.h"
 #include "ui/core/font.h"
 #include "ui/core/geometry.h"
+#include "ui/layout/accessibility_traits.h"
 #include "ui/layout/element.h"
 #include "ui/layout/environment.h"
 #include "ui/layout/frame_element.h"
@@ -116,6 +117,7 @@ class View {
 
   // Accessibility.
   View accessibilityLabel(std::string label) const;
+  View accessibility(AccessibilityTraits traits) const;
 
   const std::shared_ptr<const ViewNode>& node() const { return node_; }
 
