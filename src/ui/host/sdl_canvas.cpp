@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/core/cairo_handles.h"
+#include "ui/host/shown_frame_png.h"
 #include "ui/render/renderer.h"
 
 namespace ui {
@@ -209,20 +210,7 @@ bool SdlCanvas::writeScreenshot(const std::filesystem::path& file) {
   if (!renderer_) {
     // The display server reads these very pixels (shared memory): they are what the window shows.
     cairo_surface_t* const shown = sharedMemory_ ? sharedMemory_->shownFrame() : frame_.get();
-    if (shown == nullptr) return false;
-    const SurfaceHandle image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_));
-    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return false;
-    cairo_surface_flush(image.get());
-    cairo_surface_flush(shown);
-    const unsigned char* from = cairo_image_surface_get_data(shown);
-    unsigned char* to = cairo_image_surface_get_data(image.get());
-    const int fromStride = cairo_image_surface_get_stride(shown);
-    const int toStride = cairo_image_surface_get_stride(image.get());
-    for (int y = 0; y < height_; ++y) {
-      std::memcpy(to + y * toStride, from + y * fromStride, static_cast<std::size_t>(width_) * 4);
-    }
-    cairo_surface_mark_dirty(image.get());
-    return cairo_surface_write_to_png(image.get(), file.c_str()) == CAIRO_STATUS_SUCCESS;
+    return writeShownFramePng(shown, width_, height_, file);
   }
   if (!texture_) return false;
   const SurfaceHandle image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_));

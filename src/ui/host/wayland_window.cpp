@@ -19,6 +19,7 @@
 
 #include "text-input-unstable-v3-client-protocol.h"
 #include "ui/core/cairo_handles.h"
+#include "ui/host/shown_frame_png.h"
 #include "ui/host/wayland_clipboard.h"
 #include "ui/host/wayland_seat.h"
 #include "ui/host/wayland_shm_frames.h"
@@ -429,23 +430,7 @@ bool WaylandWindow::draw(const DisplayList& list) {
 
 bool WaylandWindow::writeScreenshot(const std::filesystem::path& file) const {
   const State& s = *state_;
-  cairo_surface_t* const shown = s.frames->shownFrame();
-  if (shown == nullptr) return false;
-  const SurfaceHandle image(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.shownWidth, s.shownHeight));
-  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return false;
-  cairo_surface_flush(image.get());
-  cairo_surface_flush(shown);
-  const unsigned char* from = cairo_image_surface_get_data(shown);
-  unsigned char* to = cairo_image_surface_get_data(image.get());
-  const int fromStride = cairo_image_surface_get_stride(shown);
-  const int toStride = cairo_image_surface_get_stride(image.get());
-  for (int y = 0; y < s.shownHeight; ++y) {
-    std::memcpy(to + y * toStride, from + y * fromStride,
-                static_cast<std::size_t>(s.shownWidth) * 4);
-  }
-  cairo_surface_mark_dirty(image.get());
-  return cairo_surface_write_to_png(image.get(), file.c_str()) == CAIRO_STATUS_SUCCESS;
+  return writeShownFramePng(s.frames->shownFrame(), s.shownWidth, s.shownHeight, file);
 }
 
 void WaylandWindow::resize(Size points) {

@@ -44,7 +44,8 @@ View styledColumn() {
 
 std::vector<TreeNode> texts(const Runtime& runtime) {
   std::vector<TreeNode> nodes;
-  for (const TreeNode& node : runtime.tree().front().nodes) {
+  const std::vector<TreeLayer> layers = runtime.tree();
+  for (const TreeNode& node : layers.front().nodes) {
     if (node.kind == "text") nodes.push_back(node);
   }
   return nodes;
