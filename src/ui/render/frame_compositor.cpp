@@ -118,7 +118,11 @@ std::vector<Rect> FrameCompositor::drawAtRest(cairo_surface_t* target, const Dis
   const ContextHandle cr(cairo_create(target));
   for (const Rect& area : areas) renderArea(cr.get(), list, scale, area);
   exact_ = true;
-  if (damage) verifyFrameExact(target, list, scale, areas);
+  // A fresh render of every such frame would make a debug window's smallest frames (a caret blink)
+  // cost a whole frame each: the first is checked, then one in every few.
+  if (damage && checkedPartialFrames_++ % exactnessCheckInterval == 0) {
+    verifyFrameExact(target, list, scale, areas);
+  }
   return areas;
 }
 

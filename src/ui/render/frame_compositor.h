@@ -68,6 +68,9 @@ class FrameCompositor {
   double lastScale_ = 0;
   // Whether the target holds exactly a fresh render of last_.
   bool exact_ = false;
+  // Frames drawn in part so far, for the debug check that one in this many equals a fresh render.
+  static constexpr unsigned exactnessCheckInterval = 32;
+  unsigned checkedPartialFrames_ = 0;
 
   // What lies beneath the moving layers, and the commands it holds a fresh render of.
   SurfaceHandle backdrop_;

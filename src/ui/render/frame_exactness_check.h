@@ -13,8 +13,8 @@ namespace ui {
 // A frame the compositor draws at rest only where frame damage says it changed must come out with
 // exactly the pixels of a whole fresh render: the next frame is again drawn only in part, on top
 // of these pixels, so a change that damage leaves out stays on screen until something else draws
-// over it. Debug builds (where NDEBUG is not defined) render every frame drawn in part afresh and
-// compare; release builds check nothing.
+// over it. Debug builds (where NDEBUG is not defined) render the compositor's first frame drawn in
+// part afresh and compare, then one in every few after it; release builds check nothing.
 #ifdef NDEBUG
 inline constexpr bool checksFrameExactness = false;
 #else
