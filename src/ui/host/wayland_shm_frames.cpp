@@ -21,9 +21,14 @@ namespace ui {
 
 namespace {
 
-// At most this many buffers: one shown, one being drawn, and one the compositor has not yet given
-// back. Beyond that the next frame waits for the compositor.
-constexpr std::size_t bufferLimit = 3;
+// A window of our own takes turns between two buffers: the one shown, which the compositor may read
+// until the next is shown, and the one drawn into. A frame that finds both still held is not drawn
+// until the compositor gives one back, which it does as it takes the next frame, so the window
+// never blocks on it: the release arrives on the connection the window sleeps on. An SDL window's
+// loop does not sleep there, so for it a third buffer takes the compositor's slack, and beyond that
+// the next frame waits for the compositor.
+constexpr std::size_t ownWindowBufferLimit = 2;
+constexpr std::size_t sdlWindowBufferLimit = 3;
 // A buffer behind by more rectangles than this is brought up to date whole.
 constexpr std::size_t staleRectangleLimit = 16;
 // What a frame's memory is called where the system lists it (/proc/<pid>/fd, /proc/<pid>/maps).
@@ -90,6 +95,8 @@ struct WaylandShmFrames::Connection {
   wl_registry* registry = nullptr;
   wl_shm* shm = nullptr;
   bool xrgb = false;  // the compositor takes XRGB8888 (every compositor must take ARGB8888)
+  std::size_t bufferLimit = ownWindowBufferLimit;
+  bool waitsForBuffers = false;  // when all are held: wait for the compositor, or draw nothing
 
   std::vector<std::unique_ptr<Buffer>> buffers;
   Buffer* drawing = nullptr;  // given out by nextFrame()
@@ -157,18 +164,27 @@ struct WaylandShmFrames::Connection {
     return made;
   }
 
+  // Forgets the buffers of another size that the compositor has given back.
+  void dropOtherSizes(int width, int height) {
+    if (shown != nullptr && !fits(*shown, width, height)) shown = nullptr;
+    std::erase_if(buffers, [&](const std::unique_ptr<Buffer>& b) {
+      return !fits(*b, width, height) && !b->busy;
+    });
+  }
+  static bool fits(const Buffer& b, int width, int height) {
+    return b.width == width && b.height == height;
+  }
+
   // A buffer of the size that the compositor is not reading: the one shown if it was given back
-  // (it holds the last frame already), else another, made if need be. Waits for the compositor to
-  // give one back when the limit is reached.
+  // (it holds the last frame already), else another, made if the limit allows. When every buffer
+  // is held, null, or for an SDL window the first given back.
   Buffer* freeBuffer(int width, int height) {
     if (!dispatchPending()) return nullptr;
-    const auto fits = [&](const Buffer& b) { return b.width == width && b.height == height; };
-    if (shown != nullptr && !fits(*shown)) shown = nullptr;
-    std::erase_if(buffers, [&](const std::unique_ptr<Buffer>& b) { return !fits(*b) && !b->busy; });
+    dropOtherSizes(width, height);
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (shown != nullptr && !shown->busy) return shown;
       for (const auto& b : buffers) {
-        if (!b->busy && fits(*b)) return b.get();
+        if (!b->busy && fits(*b, width, height)) return b.get();
       }
       if (buffers.size() < bufferLimit) {
         std::unique_ptr<Buffer> made = makeBuffer(width, height);
@@ -176,7 +192,7 @@ struct WaylandShmFrames::Connection {
         buffers.push_back(std::move(made));
         return buffers.back().get();
       }
-      if (wl_display_roundtrip_queue(display, queue) < 0) return nullptr;
+      if (!waitsForBuffers || wl_display_roundtrip_queue(display, queue) < 0) return nullptr;
     }
     return nullptr;
   }
@@ -190,7 +206,12 @@ std::unique_ptr<WaylandShmFrames> WaylandShmFrames::forWindow(SDL_Window* window
     SDL_ClearError();
     return nullptr;
   }
-  return forSurface(info.info.wl.display, info.info.wl.surface);
+  std::unique_ptr<WaylandShmFrames> frames = forSurface(info.info.wl.display, info.info.wl.surface);
+  if (frames) {
+    frames->connection_->bufferLimit = sdlWindowBufferLimit;
+    frames->connection_->waitsForBuffers = true;
+  }
+  return frames;
 }
 
 std::unique_ptr<WaylandShmFrames> WaylandShmFrames::forSurface(wl_display* display,
@@ -221,6 +242,16 @@ WaylandShmFrames::WaylandShmFrames(std::unique_ptr<Connection> connection)
     : connection_(std::move(connection)) {}
 
 WaylandShmFrames::~WaylandShmFrames() = default;
+
+bool WaylandShmFrames::hasFreeBuffer(int width, int height) {
+  Connection& c = *connection_;
+  if (!c.dispatchPending()) return true;  // the failure shows where the frame is drawn
+  c.dropOtherSizes(width, height);
+  if (c.buffers.size() < c.bufferLimit) return true;
+  return std::any_of(c.buffers.begin(), c.buffers.end(), [&](const std::unique_ptr<Buffer>& b) {
+    return !b->busy && Connection::fits(*b, width, height);
+  });
+}
 
 cairo_surface_t* WaylandShmFrames::nextFrame(int width, int height, bool& holdsLastFrame) {
   holdsLastFrame = false;

@@ -21,9 +21,11 @@ namespace ui {
 // buffer that the compositor reads directly, as an X server reads a shared-memory image.
 //
 // Buffers take turns: the compositor may still read the one last shown while the next frame is
-// drawn into another. Each buffer remembers what changed since it last held the shown frame, and
-// is brought up to date from the shown one before it is drawn into, so whoever draws finds the
-// last frame in it and need only draw what changed. Main thread only, like the window.
+// drawn into another (two for a window of our own, which waits for a free one without blocking,
+// see hasFreeBuffer(); three for an SDL window). Each buffer remembers what changed since it last
+// held the shown frame, and is brought up to date from the shown one before it is drawn into, so
+// whoever draws finds the last frame in it and need only draw what changed. Main thread only, like
+// the window.
 class WaylandShmFrames {
  public:
   // Null when `window` is not a Wayland window or its compositor offers no shared memory.
@@ -34,6 +36,10 @@ class WaylandShmFrames {
   ~WaylandShmFrames();
   WaylandShmFrames(const WaylandShmFrames&) = delete;
   WaylandShmFrames& operator=(const WaylandShmFrames&) = delete;
+
+  // Whether a buffer of `width` x `height` device pixels is free to draw into, or can be made:
+  // false while the compositor holds every buffer. Never waits.
+  bool hasFreeBuffer(int width, int height);
 
   // A buffer of `width` x `height` device pixels to draw the next frame into, as an ARGB32 image;
   // null when none can be made. `holdsLastFrame` tells whether it holds the frame last shown

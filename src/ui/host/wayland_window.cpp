@@ -80,7 +80,8 @@ struct WaylandWindow::State {
   zxdg_toplevel_decoration_v1* decoration = nullptr;
   wl_callback* frameCallback = nullptr;  // until the compositor takes the last frame
   std::chrono::steady_clock::time_point frameShownAt;
-  bool frameWaiting = false;  // a frame was held back for the callback
+  bool frameWaiting = false;   // a frame was held back for the callback
+  bool bufferWaiting = false;  // a frame was held back until the compositor gives a buffer back
   int wakeFd = -1;
 
   std::unique_ptr<WaylandSeat> seat;
@@ -356,7 +357,10 @@ bool WaylandWindow::wait(int timeoutMs) {
     const int due = static_cast<int>(std::clamp<long long>(until, 0, 60'000));
     timeout = timeout < 0 ? due : std::min(timeout, due);
   };
-  if (s.frameWaiting && s.frameCallback != nullptr) wakeAt(s.frameShownAt + framePatience);
+  // A buffer given back arrives on the connection: no clock wakes the window for it.
+  if (s.frameWaiting && !s.bufferWaiting && s.frameCallback != nullptr) {
+    wakeAt(s.frameShownAt + framePatience);
+  }
   if (s.seat) {
     if (const auto repeat = s.seat->nextRepeat()) wakeAt(*repeat);
   }
@@ -393,10 +397,12 @@ int WaylandWindow::scale() const {
 bool WaylandWindow::readyForFrame() {
   State& s = *state_;
   if (!s.configured || s.broken) return false;
-  const bool ready = s.frameCallback == nullptr ||
-                     std::chrono::steady_clock::now() - s.frameShownAt >= framePatience;
-  s.frameWaiting = !ready;
-  return ready;
+  const bool due = s.frameCallback == nullptr ||
+                   std::chrono::steady_clock::now() - s.frameShownAt >= framePatience;
+  s.bufferWaiting = due && !s.frames->hasFreeBuffer(pointsOf(s.size.width) * s.knownScale,
+                                                    pointsOf(s.size.height) * s.knownScale);
+  s.frameWaiting = !due || s.bufferWaiting;
+  return !s.frameWaiting;
 }
 
 bool WaylandWindow::draw(const DisplayList& list) {

@@ -1,6 +1,7 @@
 #include "ui/render/image_memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +31,9 @@ void unmap(void* data) {
   ::munmap(mapping->address, mapping->bytes);
 }
 
-// `bytes` (a multiple of the huge page) of zeroed memory aligned to a huge page, advised into
-// huge pages and populated; nullptr when mapping fails.
+// `bytes` (a multiple of the system's page) of zeroed memory aligned to a huge page, advised into
+// huge pages and populated; nullptr when mapping fails. Only whole huge pages within it become
+// huge: the rest is small pages, so that an image takes no more memory than its pixels.
 void* mapHugePages(std::size_t bytes) {
   void* const reserved =
       ::mmap(nullptr, bytes + hugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -59,7 +61,8 @@ SurfaceHandle makeImage(int width, int height) {
   if (stride <= 0) return cairos();
   const std::size_t used = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
   if (used < hugePage) return cairos();
-  const std::size_t bytes = (used + hugePage - 1) / hugePage * hugePage;
+  static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t bytes = (used + page - 1) / page * page;
   void* const address = mapHugePages(bytes);
   if (!address) return cairos();
   auto mapping = std::make_unique<Mapping>(Mapping{address, bytes});
