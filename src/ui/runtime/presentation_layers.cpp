@@ -171,10 +171,13 @@ void PresentationStack::place(Layer& layer) {
     }
   }
   // The root of a layer chooses its size within the layer and is centred in it, as a
-  // window's root view is.
+  // window's root view is; but a sheet's content taller than the sheet (large text at the medium
+  // height) keeps its top, where the sheet's title is, at the sheet's top and runs on below it, to
+  // be seen at the larger height, rather than losing its title above the sheet's edge.
   const Proposal proposal = Proposal::exact(layer.frame.size);
-  const Point at =
-      aligned(Alignment::center(), layer.frame.size, layer.root->sizeThatFits(proposal));
+  const Size fitted = layer.root->sizeThatFits(proposal);
+  Point at = aligned(Alignment::center(), layer.frame.size, fitted);
+  if (layer.kind() == Layer::Kind::sheet && fitted.height > layer.frame.height()) at.y = 0;
   layer.root->place({layer.frame.x() + at.x, layer.frame.y() + at.y}, proposal);
 }
 

@@ -69,6 +69,38 @@ TEST(SheetPresentation, DragMovesBetweenDetentsThenDismisses) {
   EXPECT_TRUE(driver.find("is closed"));
 }
 
+// Content taller than its sheet (large text at the medium height) keeps its top, where a sheet's
+// title is, at the sheet's top; the rest runs below, shown once the sheet is dragged higher. A
+// content of the sheet's size or less is placed as a window's root is.
+struct TallSheetHost {
+  double contentHeight = 0;
+  State<bool> open{false};
+  View body() const {
+    return Button("Open tall", [this] { open.set(true); }).sheet(open.binding(), [this] {
+      return VStack({Text("Sheet title"), Spacer()})
+          .frame(FrameSize{.height = contentHeight})
+          .presentationDetents({SheetDetent::medium, SheetDetent::large});
+    });
+  }
+};
+
+TEST(SheetPresentation, ContentTallerThanTheSheetKeepsItsTopAtTheSheetsTop) {
+  struct Case {
+    double contentHeight;
+    double expectedTopBelowSheetTop;  // where the content's first text sits
+  };
+  // The medium height of an 844-point window is 422 points.
+  for (const Case& c : {Case{700, 0}, Case{422, 0}, Case{200, 111}}) {
+    SCOPED_TRACE(c.contentHeight);
+    TestDriver driver(TallSheetHost{c.contentHeight});
+    ASSERT_TRUE(driver.tap("Open tall"));
+    ASSERT_EQ(driver.topLayer().detent, SheetDetent::medium);
+    const std::optional<TreeNode> title = driver.find("Sheet title");
+    ASSERT_TRUE(title);
+    EXPECT_NEAR(title->frame.y() - driver.topLayer().frame.y(), c.expectedTopBelowSheetTop, 0.5);
+  }
+}
+
 struct AlertHost {
   State<std::optional<std::string>> notice;
   State<int> serial{0};
