@@ -84,6 +84,8 @@ Json nodeJson(const TreeNode& node) {
   if (node.placeholder) j["placeholder"] = *node.placeholder;
   if (node.keyboard) j["keyboard"] = *node.keyboard;
   if (node.accessibilityLabel) j["accessibilityLabel"] = *node.accessibilityLabel;
+  if (node.role) j["role"] = *node.role;
+  if (node.checked) j["checked"] = *node.checked;
   if (node.selected) j["selected"] = *node.selected;
   if (node.url) j["url"] = *node.url;
   if (node.lineLimit) j["lineLimit"] = *node.lineLimit;
@@ -183,6 +185,8 @@ std::string treeText(const std::vector<TreeLayer>& layers) {
       if (node.placeholder) text << " placeholder=" << quoted(*node.placeholder);
       if (node.keyboard) text << " keyboard=" << *node.keyboard;
       if (node.accessibilityLabel) text << " label=" << quoted(*node.accessibilityLabel);
+      if (node.role) text << " role=" << *node.role;
+      if (node.checked) text << (*node.checked ? " checked" : " unchecked");
       if (node.selected) text << (*node.selected ? " selected" : " unselected");
       if (node.url) text << " url=" << validUtf8(*node.url);
       if (node.truncated) text << " truncated";

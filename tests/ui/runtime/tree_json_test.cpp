@@ -111,5 +111,35 @@ TEST(TreeWriting, MarksTheNodeWithKeyboardFocus) {
   EXPECT_EQ(markedKinds(), std::vector<std::string>{"button"});
 }
 
+// A switch that says what it is and whether it is on, as a screen reader reads it.
+struct Switch {
+  State<bool> on{false};
+  View body() const {
+    return Button("Lights", [this] { on.set(!on.get()); })
+        .accessibility({.label = "Lights", .role = AccessibilityRole::toggle, .checked = on.get()});
+  }
+};
+
+// Both forms of the tree carry a control's role and a toggle's state, and follow the state.
+TEST(TreeWriting, WritesRolesAndWhetherAToggleIsOn) {
+  TestDriver driver(Switch{});
+  for (const bool on : {false, true, false}) {
+    SCOPED_TRACE(on);
+    const nlohmann::json tree = nlohmann::json::parse(driver.treeJson());
+    int toggles = 0;
+    for (const nlohmann::json& node : tree.at("layers").at(0).at("nodes")) {
+      if (!node.contains("role")) continue;
+      EXPECT_EQ(node.at("role"), "toggle");
+      EXPECT_EQ(node.at("checked"), on);
+      ++toggles;
+    }
+    EXPECT_EQ(toggles, 1);
+    const std::string text = treeText(driver.tree());
+    EXPECT_NE(text.find(on ? " role=toggle checked" : " role=toggle unchecked"), std::string::npos)
+        << text;
+    ASSERT_TRUE(driver.tap("Lights"));
+  }
+}
+
 }  // namespace
 }  // namespace ui
