@@ -44,7 +44,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # is our own and draws into shared memory, SDL's X11 window into its framebuffer.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-inter, fonts-dejavu-core, fonts-noto-color-emoji, libcurl4, libatk-bridge2.0-0")
-set(CPACK_DEBIAN_ORVIX_PACKAGE_RECOMMENDS "xdg-utils")
+# Recommended: the opener of links, and the plugin that draws the window's frame where the
+# compositor draws none (libdecor, opened only there; without the plugin the window has no title
+# bar).
+set(CPACK_DEBIAN_ORVIX_PACKAGE_RECOMMENDS "xdg-utils, libdecor-0-plugin-1-cairo")
 # The tool draws from the app's installed data, and loads what the app loads.
 set(CPACK_DEBIAN_PREVIEW_PACKAGE_DEPENDS
     "orvix (= ${PROJECT_VERSION}), ${CPACK_DEBIAN_PACKAGE_DEPENDS}")

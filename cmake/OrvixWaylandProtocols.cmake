@@ -35,3 +35,10 @@ set_source_files_properties(${ORVIX_WAYLAND_PROTOCOL_FILES} PROPERTIES HEADER_FI
 # Keys through the compositor's keymap, and the pointer's image from the cursor theme.
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
 pkg_check_modules(WAYLAND_CURSOR REQUIRED IMPORTED_TARGET wayland-cursor)
+
+# Frames drawn by the client where the compositor draws none (ui/host/wayland_decor_library.h):
+# libdecor's header only, the library itself is opened when such a compositor is met. Its
+# plugins live in a folder beside it, whose presence the window checks before opening it.
+pkg_check_modules(LIBDECOR REQUIRED libdecor-0)
+pkg_get_variable(LIBDECOR_LIBDIR libdecor-0 libdir)
+set(ORVIX_LIBDECOR_PLUGIN_DIR "${LIBDECOR_LIBDIR}/libdecor/plugins-1")

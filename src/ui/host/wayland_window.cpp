@@ -21,6 +21,7 @@
 #include "ui/core/cairo_handles.h"
 #include "ui/host/shown_frame_png.h"
 #include "ui/host/wayland_clipboard.h"
+#include "ui/host/wayland_decor_frame.h"
 #include "ui/host/wayland_seat.h"
 #include "ui/host/wayland_shm_frames.h"
 #include "ui/host/wayland_text_input.h"
@@ -78,6 +79,8 @@ struct WaylandWindow::State {
   xdg_surface* shellSurface = nullptr;
   xdg_toplevel* toplevel = nullptr;
   zxdg_toplevel_decoration_v1* decoration = nullptr;
+  // Where the compositor draws no frames: ours, which then owns the xdg-shell toplevel.
+  std::unique_ptr<WaylandDecorFrame> decorFrame;
   wl_callback* frameCallback = nullptr;  // until the compositor takes the last frame
   std::chrono::steady_clock::time_point frameShownAt;
   bool frameWaiting = false;   // a frame was held back for the callback
@@ -108,6 +111,7 @@ struct WaylandWindow::State {
     seat.reset();
     frames.reset();
     if (frameCallback != nullptr) wl_callback_destroy(frameCallback);
+    decorFrame.reset();
     if (decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(decoration);
     if (toplevel != nullptr) xdg_toplevel_destroy(toplevel);
     if (shellSurface != nullptr) xdg_surface_destroy(shellSurface);
@@ -304,30 +308,48 @@ WaylandWindow::WaylandWindow(const WindowOptions& options) : state_(std::make_un
 
   s.surface = wl_compositor_create_surface(s.compositor);
   wl_surface_add_listener(s.surface, &State::surfaceListener, &s);
-  s.shellSurface = xdg_wm_base_get_xdg_surface(s.wmBase, s.surface);
-  xdg_surface_add_listener(s.shellSurface, &State::shellSurfaceListener, &s);
-  s.toplevel = xdg_surface_get_toplevel(s.shellSurface);
-  xdg_toplevel_add_listener(s.toplevel, &State::toplevelListener, &s);
-  xdg_toplevel_set_title(s.toplevel, options.title.c_str());
   // The application id as SDL's windows take it (sdl_video.h), by which the shell finds the
   // desktop entry.
-  if (const char* id = std::getenv("SDL_VIDEO_WAYLAND_WMCLASS"); id != nullptr && *id != '\0') {
-    xdg_toplevel_set_app_id(s.toplevel, id);
+  const char* idSet = std::getenv("SDL_VIDEO_WAYLAND_WMCLASS");
+  const std::string appId = idSet != nullptr ? idSet : "";
+  if (s.decorationManager == nullptr) {
+    State* state = &s;
+    s.decorFrame = WaylandDecorFrame::decorate(
+        s.display, s.surface, options.title, appId, s.minimum,
+        {.configure =
+             [state](std::optional<Size> asked) {
+               state->configuredWidth = asked ? pointsOf(asked->width) : 0;
+               state->configuredHeight = asked ? pointsOf(asked->height) : 0;
+               state->configured = true;
+               state->setSize(state->sizeToUse());
+               return state->size;
+             },
+         .close = [] { pushWindowEvent(SDL_WINDOWEVENT_CLOSE); },
+         .commit = [state] { wl_surface_commit(state->surface); }});
   }
-  xdg_toplevel_set_min_size(s.toplevel, pointsOf(s.minimum.width), pointsOf(s.minimum.height));
-  if (s.decorationManager != nullptr) {
-    s.decoration =
-        zxdg_decoration_manager_v1_get_toplevel_decoration(s.decorationManager, s.toplevel);
-    zxdg_toplevel_decoration_v1_add_listener(s.decoration, &State::decorationListener, &s);
-    zxdg_toplevel_decoration_v1_set_mode(s.decoration,
-                                         ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+  if (!s.decorFrame) {
+    s.shellSurface = xdg_wm_base_get_xdg_surface(s.wmBase, s.surface);
+    xdg_surface_add_listener(s.shellSurface, &State::shellSurfaceListener, &s);
+    s.toplevel = xdg_surface_get_toplevel(s.shellSurface);
+    xdg_toplevel_add_listener(s.toplevel, &State::toplevelListener, &s);
+    xdg_toplevel_set_title(s.toplevel, options.title.c_str());
+    if (!appId.empty()) xdg_toplevel_set_app_id(s.toplevel, appId.c_str());
+    xdg_toplevel_set_min_size(s.toplevel, pointsOf(s.minimum.width), pointsOf(s.minimum.height));
+    if (s.decorationManager != nullptr) {
+      s.decoration =
+          zxdg_decoration_manager_v1_get_toplevel_decoration(s.decorationManager, s.toplevel);
+      zxdg_toplevel_decoration_v1_add_listener(s.decoration, &State::decorationListener, &s);
+      zxdg_toplevel_decoration_v1_set_mode(s.decoration,
+                                           ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
   }
   s.useSeat();
   s.frames = WaylandShmFrames::forSurface(s.display, s.surface);
   if (!s.frames) throw std::runtime_error("the Wayland compositor's shared memory failed");
 
-  // The first commit carries no buffer; the compositor answers with the first configure.
-  wl_surface_commit(s.surface);
+  // The first commit carries no buffer; the compositor answers with the first configure. The frame
+  // makes its own once libdecor has met the compositor.
+  if (!s.decorFrame) wl_surface_commit(s.surface);
   for (int i = 0; i < configureRoundTrips && !s.configured; ++i) {
     if (wl_display_roundtrip(s.display) < 0) break;
   }
@@ -377,6 +399,7 @@ bool WaylandWindow::wait(int timeoutMs) {
     [[maybe_unused]] const ssize_t got = read(s.wakeFd, &count, sizeof count);
   }
   if (wl_display_dispatch_pending(s.display) < 0) return !(s.broken = true);
+  if (s.decorFrame && s.decorFrame->failed()) return !(s.broken = true);
   if (s.seat) s.seat->repeatKeys();
   return true;
 }
@@ -443,6 +466,7 @@ void WaylandWindow::resize(Size points) {
   State& s = *state_;
   s.wanted = {std::max(points.width, s.minimum.width), std::max(points.height, s.minimum.height)};
   s.setSize(s.sizeToUse());
+  if (s.decorFrame) s.decorFrame->resize(s.size);
 }
 
 void WaylandWindow::setClipboardText(const std::string& text) {

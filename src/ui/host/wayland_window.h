@@ -18,8 +18,9 @@ struct WindowOptions;
 // into shared memory the compositor reads, with no GL or Vulkan driver in the process. What the
 // seat does to it arrives as SDL events on SDL's queue (SDL's event subsystem only, no video), so
 // the window host handles it as it handles SDL's own windows. Decorations come from the
-// compositor where it offers them (xdg-decoration); the buffer scale follows the densest output
-// the window is on. Main thread only, except wake().
+// compositor where it offers them (xdg-decoration), from libdecor's plugin otherwise
+// (wayland_decor_frame.h), around the content the window draws; the buffer scale follows the
+// densest output the window is on. Main thread only, except wake().
 class WaylandWindow {
  public:
   // Connects and opens the window, waiting for the compositor's first configure. Throws

@@ -168,6 +168,20 @@ class WaylandWindowPixels final : public WindowPixels {
     return image;
   }
 
+  std::optional<Screen> readScreen() override {
+    if (!found_ || !shoot()) return std::nullopt;
+    Screen screen;
+    screen.window = {left_, top_, width_, height_};
+    screen.image.width = outputWidth_;
+    screen.image.height = outputHeight_;
+    screen.image.pixels.reserve(static_cast<size_t>(outputWidth_) *
+                                static_cast<size_t>(outputHeight_));
+    for (int y = 0; y < outputHeight_; ++y) {
+      for (int x = 0; x < outputWidth_; ++x) screen.image.pixels.push_back(shown(x, y));
+    }
+    return screen;
+  }
+
  private:
   static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                      std::uint32_t) {

@@ -72,6 +72,13 @@ class WindowPixels {
   virtual bool find(const WindowImage& drawn) = 0;
   // What the display server shows of the window now. Nothing when reading failed.
   virtual std::optional<WindowImage> read() = 0;
+  // The whole screen now, with the place where find() saw the window on it, for what surrounds
+  // the window (a frame drawn around it). Nothing where the reader shows only the window.
+  struct Screen {
+    WindowImage image;
+    PixelBox window;
+  };
+  virtual std::optional<Screen> readScreen() { return std::nullopt; }
 };
 
 // The readers of each display server, which forWindow() chooses between: null when `window` is

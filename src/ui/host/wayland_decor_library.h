@@ -1,0 +1,34 @@
+#pragma once
+
+#include <libdecor.h>
+
+namespace ui {
+
+// The parts of libdecor that draw a window's frame where the compositor draws none, found in the
+// library when such a compositor is first met rather than linked: a compositor that decorates
+// windows itself (a phone shell, most desktops) never maps it, and a system without it still
+// opens windows, undecorated.
+//
+// Each member has the type of the libdecor function of the same name without its "libdecor_"
+// prefix.
+struct DecorLibrary {
+  decltype(&::libdecor_new) new_;
+  decltype(&::libdecor_unref) unref;
+  decltype(&::libdecor_decorate) decorate;
+  decltype(&::libdecor_frame_unref) frame_unref;
+  decltype(&::libdecor_frame_set_title) frame_set_title;
+  decltype(&::libdecor_frame_set_app_id) frame_set_app_id;
+  decltype(&::libdecor_frame_set_min_content_size) frame_set_min_content_size;
+  decltype(&::libdecor_frame_is_floating) frame_is_floating;
+  decltype(&::libdecor_frame_map) frame_map;
+  decltype(&::libdecor_frame_commit) frame_commit;
+  decltype(&::libdecor_state_new) state_new;
+  decltype(&::libdecor_state_free) state_free;
+  decltype(&::libdecor_configuration_get_content_size) configuration_get_content_size;
+};
+
+// libdecor, opened on the first call and kept for the life of the process; null, with one line
+// on standard error saying so, when it cannot be opened or lacks one of the functions above.
+const DecorLibrary* decorLibrary();
+
+}  // namespace ui

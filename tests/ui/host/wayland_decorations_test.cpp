@@ -1,0 +1,310 @@
+// A window's frame on Wayland: where the compositor draws none (weston offers no xdg-decoration),
+// libdecor's plugin draws a title bar above the content the window draws, with the window's title
+// and a close button that closes it; where the compositor draws frames (a phone shell), libdecor is
+// never loaded. Read back from the compositor's output, the close button pressed through the X
+// server weston takes its input from.
+#include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/child_process.h"
+#include "support/frame_pixels.h"
+#include "support/scoped_environment.h"
+#include "ui/host/wayland_decor_plugins.h"
+#include "ui/ui.h"
+#include "window_fixture.h"
+#include "window_pixels.h"
+
+namespace ui {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::WindowImage;
+
+// The frame of libdecor's cairo plugin (Debian's libdecor-0-plugin-1-cairo), in points: a title
+// bar above the content, its buttons at its right end, the close button last.
+constexpr int titleBarHeight = 24;
+constexpr int frameButtonWidth = 32;
+constexpr std::uint32_t titleBarActive = 0x080706;
+constexpr std::uint32_t titleBarInactive = 0x303030;
+// The buttons' symbols; a button's own colour shows only under the pointer.
+constexpr std::uint32_t symbolActive = 0xf4f4ef;
+constexpr std::uint32_t symbolInactive = 0x909090;
+
+// Whether the compositor offers to draw windows' frames itself (xdg-decoration), asked on a
+// connection of the test's own.
+bool compositorDrawsFrames() {
+  wl_display* display = wl_display_connect(nullptr);
+  if (display == nullptr) return false;
+  bool offered = false;
+  const wl_registry_listener listener{
+      [](void* data, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
+        if (std::string_view(interface) == "zxdg_decoration_manager_v1") {
+          *static_cast<bool*>(data) = true;
+        }
+      },
+      [](void*, wl_registry*, std::uint32_t) {}};
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &listener, &offered);
+  wl_display_roundtrip(display);
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+  return offered;
+}
+
+// Whether libdecor is mapped into this process.
+bool decorLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find("libdecor") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The environment of the compositor at the other end of `display`'s connection.
+std::map<std::string, std::string> compositorEnvironment(wl_display* display) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  std::map<std::string, std::string> found;
+  if (getsockopt(wl_display_get_fd(display), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+    return found;
+  }
+  std::ifstream file("/proc/" + std::to_string(peer.pid) + "/environ");
+  std::string entry;
+  while (std::getline(file, entry, '\0')) {
+    if (const size_t equals = entry.find('='); equals != std::string::npos) {
+      found[entry.substr(0, equals)] = entry.substr(equals + 1);
+    }
+  }
+  return found;
+}
+
+// The colour most of `image`'s pixels in the box have, and how many have it.
+std::pair<std::uint32_t, int> mostCommonColour(const WindowImage& image, testing::PixelBox box) {
+  std::map<std::uint32_t, int> counts;
+  for (int y = box.y; y < box.y + box.height; ++y) {
+    for (int x = box.x; x < box.x + box.width; ++x) ++counts[image.at(x, y)];
+  }
+  std::pair<std::uint32_t, int> most{0, 0};
+  for (const auto& [colour, count] : counts) {
+    if (count > most.second) most = {colour, count};
+  }
+  return most;
+}
+
+struct FramedPage {
+  View body() const { return VStack({Text("Framed content"), Spacer()}).padding(20); }
+};
+
+class WindowHostDecorationsTest : public testing::WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    if (IsSkipped()) return;
+    if (!WindowHost::opensNativeWaylandWindows()) {
+      GTEST_SKIP() << "an X11 window's frame is its window manager's";
+    }
+  }
+
+  // Skips where the compositor draws frames itself; fails where no plugin could draw one.
+  void needClientFrames() {
+    if (compositorDrawsFrames()) GTEST_SKIP() << "the compositor draws the window's frame";
+    ASSERT_TRUE(decorPluginInstalled())
+        << "no libdecor plugin to draw the frame (scripts/setup installs "
+           "libdecor-0-plugin-1-cairo)";
+  }
+
+  // Opens `root` and finds its content on the compositor's output.
+  void openAndFind(View root, std::string title) {
+    ASSERT_NO_FATAL_FAILURE(open(std::move(root), std::move(title)));
+    std::string whyNot;
+    pixels_ = testing::WindowPixels::forWindow(host_->nativeWindow(), whyNot);
+    ASSERT_TRUE(pixels_) << whyNot;
+    SDL_ShowCursor(SDL_DISABLE);
+    ASSERT_TRUE(pumpUntil([&] {
+      host_->runFor(50ms);
+      return pixels_->find(expected());
+    })) << "the window's content is nowhere on the screen";
+  }
+
+  WindowImage expected() {
+    const SurfaceHandle image =
+        testsupport::freshRender(host_->runtime().displayList(), host_->scale());
+    return WindowImage::fromSurface(image.get());
+  }
+
+  int pixels(int points) const { return static_cast<int>(points * host_->scale()); }
+
+  // The screen with the title bar's place: the band right above the content, as wide as it.
+  struct Bar {
+    testing::WindowPixels::Screen screen;
+    testing::PixelBox box;
+  };
+  std::optional<Bar> readBar() {
+    std::optional<testing::WindowPixels::Screen> screen = pixels_->readScreen();
+    EXPECT_TRUE(screen) << "the compositor gave no pixels back";
+    if (!screen) return std::nullopt;
+    const testing::PixelBox content = screen->window;
+    EXPECT_GE(content.y, pixels(titleBarHeight)) << "no room above the content for a title bar";
+    if (content.y < pixels(titleBarHeight)) return std::nullopt;
+    return Bar{
+        std::move(*screen),
+        {content.x, content.y - pixels(titleBarHeight), content.width, pixels(titleBarHeight)}};
+  }
+
+  // Keeps the window and what surrounds it as a PNG, for looking at what a failing test saw.
+  void keepPng(const Bar& bar, const std::string& name) {
+    const testing::PixelBox& window = bar.screen.window;
+    const int margin = pixels(40);
+    const int left = std::max(0, window.x - margin);
+    const int top = std::max(0, window.y - margin);
+    WindowImage around;
+    around.width = std::min(bar.screen.image.width, window.x + window.width + margin) - left;
+    around.height = std::min(bar.screen.image.height, window.y + window.height + margin) - top;
+    for (int y = 0; y < around.height; ++y) {
+      for (int x = 0; x < around.width; ++x) {
+        around.pixels.push_back(bar.screen.image.at(left + x, top + y));
+      }
+    }
+    around.writePng((std::filesystem::path(::testing::TempDir()) / name).string());
+  }
+
+  std::unique_ptr<testing::WindowPixels> pixels_;
+};
+
+TEST_F(WindowHostDecorationsTest, CompositorThatDrawsFramesLeavesLibdecorUnloaded) {
+  if (!compositorDrawsFrames()) GTEST_SKIP() << "the compositor draws no frames";
+  ASSERT_NO_FATAL_FAILURE(open(FramedPage{}, "Phone frame"));
+  EXPECT_FALSE(decorLoaded()) << "libdecor is mapped though the compositor draws the frame";
+}
+
+TEST_F(WindowHostDecorationsTest, TitleBarWithTheWindowsTitleAboveContentOfItsOwnSize) {
+  ASSERT_NO_FATAL_FAILURE(needClientFrames());
+  const std::string title = "Framed window";
+  ASSERT_NO_FATAL_FAILURE(openAndFind(FramedPage{}, title));
+  EXPECT_TRUE(decorLoaded());
+
+  // The content keeps the size the window asked for: the frame is drawn around it, not into it.
+  const WindowImage content = expected();
+  EXPECT_EQ(content.width, pixels(390));
+  EXPECT_EQ(content.height, pixels(844));
+
+  const std::optional<Bar> bar = readBar();
+  ASSERT_TRUE(bar);
+  const WindowImage& screen = bar->screen.image;
+  const auto [barColour, barPixels] = mostCommonColour(screen, bar->box);
+  const bool active = barColour == titleBarActive;
+  if (!active) {
+    EXPECT_EQ(barColour, titleBarInactive) << "the band above is no title bar";
+  }
+  EXPECT_GT(barPixels, bar->box.width * bar->box.height / 2) << "the bar fills the band";
+
+  // The close button: its symbol in the bar's last button's place.
+  const testing::PixelBox close{bar->box.x + bar->box.width - pixels(frameButtonWidth), bar->box.y,
+                                pixels(frameButtonWidth), bar->box.height};
+  const std::uint32_t symbol = active ? symbolActive : symbolInactive;
+  EXPECT_GT(testing::pixelsOfColour(screen, symbol, close), pixels(10))
+      << "no close button at the bar's right end";
+
+  // The title: text drawn in the bar left of its buttons, and the title the compositor knows.
+  const testing::PixelBox titleArea{bar->box.x + pixels(frameButtonWidth), bar->box.y,
+                                    bar->box.width - pixels(4 * frameButtonWidth), bar->box.height};
+  const int titleAreaPixels = titleArea.width * titleArea.height;
+  EXPECT_GT(titleAreaPixels - testing::pixelsOfColour(screen, barColour, titleArea),
+            pixels(20) * pixels(4))
+      << "no title drawn in the bar";
+  const orvix::testing::ProgramRun scene =
+      orvix::testing::runProgram("/usr/bin/weston-debug", {"scene-graph"});
+  if (scene.status == 0) {
+    EXPECT_NE(scene.out.find("top-level window '" + title + "'"), std::string::npos) << scene.out;
+  }
+  if (HasFailure()) keepPng(*bar, "decorated_window.png");
+}
+
+TEST_F(WindowHostDecorationsTest, CloseButtonOfTheFrameEndsRun) {
+  ASSERT_NO_FATAL_FAILURE(needClientFrames());
+  ASSERT_NO_FATAL_FAILURE(openAndFind(FramedPage{}, "Closed by its frame"));
+  const std::optional<Bar> bar = readBar();
+  ASSERT_TRUE(bar);
+
+  // weston shows its output in a window of an X server and takes the pointer from there.
+  std::map<std::string, std::string> environment =
+      compositorEnvironment(host_->nativeWindow().wayland);
+  if (environment["DISPLAY"].empty()) {
+    GTEST_SKIP() << "the compositor takes no pointer from an X server";
+  }
+  testsupport::ScopedEnvironment authority("XAUTHORITY", environment["XAUTHORITY"]);
+  Display* x = XOpenDisplay(environment["DISPLAY"].c_str());
+  ASSERT_NE(x, nullptr) << "cannot reach the compositor's X server " << environment["DISPLAY"];
+  const int screenWidth = bar->screen.image.width;
+  const int screenHeight = bar->screen.image.height;
+  // The compositor's window: the one on the X screen as large as its output.
+  Window root = DefaultRootWindow(x);
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  std::optional<std::pair<int, int>> origin;
+  if (XQueryTree(x, root, &root, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count && !origin; ++i) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(x, children[i], &attributes) != 0 &&
+          attributes.map_state == IsViewable && attributes.width == screenWidth &&
+          attributes.height == screenHeight) {
+        origin = {attributes.x + attributes.border_width, attributes.y + attributes.border_width};
+      }
+    }
+    if (children != nullptr) XFree(children);
+  }
+  ASSERT_TRUE(origin) << "no window of the compositor's output size on its X server";
+  const int closeX = origin->first + bar->box.x + bar->box.width - pixels(frameButtonWidth / 2);
+  const int closeY = origin->second + bar->box.y + pixels(titleBarHeight / 2);
+  ASSERT_LT(closeX, DisplayWidth(x, DefaultScreen(x)));
+  ASSERT_LT(closeY, DisplayHeight(x, DefaultScreen(x)))
+      << "the X screen is too small to reach the frame's close button";
+
+  XTestFakeMotionEvent(x, -1, closeX, closeY, CurrentTime);
+  XSync(x, False);
+  // A few frames for the pointer's entry to reach the frame before the press.
+  host_->runFor(100ms);
+  XTestFakeButtonEvent(x, 1, True, CurrentTime);
+  XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  XSync(x, False);
+  XCloseDisplay(x);
+
+  // run() returns once the window is closed; should the click not close it, a quit ends it.
+  std::atomic<bool> quitSent = false;
+  std::atomic<bool> returned = false;
+  std::thread watchdog([&] {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!returned && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(20ms);
+    }
+    if (returned) return;
+    quitSent = true;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  const int status = host_->run();
+  returned = true;
+  watchdog.join();
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(quitSent) << "the close button left the window open";
+}
+
+}  // namespace
+}  // namespace ui
