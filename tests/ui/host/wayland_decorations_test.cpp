@@ -20,9 +20,11 @@
 #include <string>
 #include <thread>
 
+#include "platform/main_executor.h"
 #include "support/child_process.h"
 #include "support/frame_pixels.h"
 #include "support/scoped_environment.h"
+#include "support/temporary_folder.h"
 #include "ui/host/wayland_decor_plugins.h"
 #include "ui/ui.h"
 #include "window_fixture.h"
@@ -235,6 +237,28 @@ TEST_F(WindowHostDecorationsTest, TitleBarWithTheWindowsTitleAboveContentOfItsOw
   if (HasFailure()) keepPng(*bar, "decorated_window.png");
 }
 
+TEST_F(WindowHostDecorationsTest, WithoutAPluginTheWindowOpensUnframedSayingSoInOneLine) {
+  if (compositorDrawsFrames()) GTEST_SKIP() << "the compositor draws the window's frame";
+  const orvix::testing::TemporaryFolder noPlugins;
+  const testsupport::ScopedEnvironment folders("LIBDECOR_PLUGIN_DIR", noPlugins.path().string());
+  const bool loadedBefore = decorLoaded();
+  ::testing::internal::CaptureStderr();
+  ASSERT_NO_FATAL_FAILURE(openAndFind(FramedPage{}, "Unframed window"));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("libdecor-0-plugin-1-cairo"), std::string::npos) << said;
+  if (!loadedBefore) {
+    EXPECT_FALSE(decorLoaded()) << "libdecor opened though it can draw nothing";
+  }
+
+  // What lies above the content is the compositor's background, no title bar.
+  const std::optional<Bar> bar = readBar();
+  ASSERT_TRUE(bar);
+  const std::uint32_t above = mostCommonColour(bar->screen.image, bar->box).first;
+  EXPECT_NE(above, titleBarActive);
+  EXPECT_NE(above, titleBarInactive);
+}
+
 TEST_F(WindowHostDecorationsTest, CloseButtonOfTheFrameEndsRun) {
   ASSERT_NO_FATAL_FAILURE(needClientFrames());
   ASSERT_NO_FATAL_FAILURE(openAndFind(FramedPage{}, "Closed by its frame"));
@@ -285,7 +309,8 @@ TEST_F(WindowHostDecorationsTest, CloseButtonOfTheFrameEndsRun) {
   XSync(x, False);
   XCloseDisplay(x);
 
-  // run() returns once the window is closed; should the click not close it, a quit ends it.
+  // run() returns once the window is closed; should the click not close it, a quit (posted to
+  // the main thread, which wakes the host) ends it.
   std::atomic<bool> quitSent = false;
   std::atomic<bool> returned = false;
   std::thread watchdog([&] {
@@ -295,9 +320,11 @@ TEST_F(WindowHostDecorationsTest, CloseButtonOfTheFrameEndsRun) {
     }
     if (returned) return;
     quitSent = true;
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    platform::MainExecutor::shared().post([] {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    });
   });
   const int status = host_->run();
   returned = true;
