@@ -168,6 +168,72 @@ class WindowHostDecorationsTest : public testing::WindowFixture {
         {content.x, content.y - pixels(titleBarHeight), content.width, pixels(titleBarHeight)}};
   }
 
+  // The band above the content is the plugin's title bar, as wide as the content; its colour,
+  // which says whether the window is active.
+  std::uint32_t expectTitleBar(const Bar& bar) {
+    const auto [colour, count] = mostCommonColour(bar.screen.image, bar.box);
+    if (colour != titleBarActive) {
+      EXPECT_EQ(colour, titleBarInactive) << "the band above the content is no title bar";
+    }
+    EXPECT_GT(count, bar.box.width * bar.box.height / 2) << "the bar fills the band";
+    // The close button: its symbol in the bar's last button's place, at the content's right edge.
+    const testing::PixelBox close{bar.box.x + bar.box.width - pixels(frameButtonWidth), bar.box.y,
+                                  pixels(frameButtonWidth), bar.box.height};
+    const std::uint32_t symbol = colour == titleBarActive ? symbolActive : symbolInactive;
+    EXPECT_GT(testing::pixelsOfColour(bar.screen.image, symbol, close), pixels(10))
+        << "no close button at the right end of the bar";
+    return colour;
+  }
+
+  // Presses and releases the pointer's first button at (`x`, `y`) of the compositor's output.
+  // weston shows its output in a window of an X server and takes the pointer from there, so the
+  // press goes through that server (XTest), as a user's would. Skips where the compositor takes
+  // no pointer from an X server.
+  void clickOnScreen(const Bar& bar, int x, int y) {
+    std::map<std::string, std::string> environment =
+        compositorEnvironment(host_->nativeWindow().wayland);
+    if (environment["DISPLAY"].empty()) {
+      GTEST_SKIP() << "the compositor takes no pointer from an X server";
+    }
+    const testsupport::ScopedEnvironment authority("XAUTHORITY", environment["XAUTHORITY"]);
+    Display* server = XOpenDisplay(environment["DISPLAY"].c_str());
+    ASSERT_NE(server, nullptr) << "cannot reach the compositor's X server "
+                               << environment["DISPLAY"];
+    // The compositor's window: the one on the X screen as large as its output.
+    Window root = DefaultRootWindow(server);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::optional<std::pair<int, int>> origin;
+    if (XQueryTree(server, root, &root, &parent, &children, &count) != 0) {
+      for (unsigned int i = 0; i < count && !origin; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(server, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable && attributes.width == bar.screen.image.width &&
+            attributes.height == bar.screen.image.height) {
+          origin = {attributes.x + attributes.border_width, attributes.y + attributes.border_width};
+        }
+      }
+      if (children != nullptr) XFree(children);
+    }
+    const int screenX = origin ? origin->first + x : 0;
+    const int screenY = origin ? origin->second + y : 0;
+    const bool reachable = screenX < DisplayWidth(server, DefaultScreen(server)) &&
+                           screenY < DisplayHeight(server, DefaultScreen(server));
+    if (origin && reachable) {
+      XTestFakeMotionEvent(server, -1, screenX, screenY, CurrentTime);
+      XSync(server, False);
+      // The pointer's entry reaches the frame before the press.
+      host_->runFor(100ms);
+      XTestFakeButtonEvent(server, 1, True, CurrentTime);
+      XTestFakeButtonEvent(server, 1, False, CurrentTime);
+      XSync(server, False);
+    }
+    XCloseDisplay(server);
+    ASSERT_TRUE(origin) << "no window of the compositor's output size on its X server";
+    ASSERT_TRUE(reachable) << "the X screen is smaller than the compositor's output";
+  }
+
   // Keeps the window and what surrounds it as a PNG, for looking at what a failing test saw.
   void keepPng(const Bar& bar, const std::string& name) {
     const testing::PixelBox& window = bar.screen.window;
@@ -208,19 +274,7 @@ TEST_F(WindowHostDecorationsTest, TitleBarWithTheWindowsTitleAboveContentOfItsOw
   const std::optional<Bar> bar = readBar();
   ASSERT_TRUE(bar);
   const WindowImage& screen = bar->screen.image;
-  const auto [barColour, barPixels] = mostCommonColour(screen, bar->box);
-  const bool active = barColour == titleBarActive;
-  if (!active) {
-    EXPECT_EQ(barColour, titleBarInactive) << "the band above is no title bar";
-  }
-  EXPECT_GT(barPixels, bar->box.width * bar->box.height / 2) << "the bar fills the band";
-
-  // The close button: its symbol in the bar's last button's place.
-  const testing::PixelBox close{bar->box.x + bar->box.width - pixels(frameButtonWidth), bar->box.y,
-                                pixels(frameButtonWidth), bar->box.height};
-  const std::uint32_t symbol = active ? symbolActive : symbolInactive;
-  EXPECT_GT(testing::pixelsOfColour(screen, symbol, close), pixels(10))
-      << "no close button at the bar's right end";
+  const std::uint32_t barColour = expectTitleBar(*bar);
 
   // The title: text drawn in the bar left of its buttons, and the title the compositor knows.
   const testing::PixelBox titleArea{bar->box.x + pixels(frameButtonWidth), bar->box.y,
@@ -235,6 +289,48 @@ TEST_F(WindowHostDecorationsTest, TitleBarWithTheWindowsTitleAboveContentOfItsOw
     EXPECT_NE(scene.out.find("top-level window '" + title + "'"), std::string::npos) << scene.out;
   }
   if (HasFailure()) keepPng(*bar, "decorated_window.png");
+}
+
+TEST_F(WindowHostDecorationsTest, ContentTakesTheSizeAskedForOrConfiguredWithTheFrameAround) {
+  ASSERT_NO_FATAL_FAILURE(needClientFrames());
+  ASSERT_NO_FATAL_FAILURE(openAndFind(FramedPage{}, "Sized window"));
+
+  // A size of the window's own choosing: the content takes it, and the frame follows.
+  host_->resize({500, 700});
+  ASSERT_TRUE(pumpUntil([&] { return host_->runtime().windowSize() == Size{500, 700}; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    host_->runFor(50ms);
+    return pixels_->find(expected());
+  })) << "the resized content is nowhere on the screen";
+  std::optional<Bar> bar = readBar();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->screen.window.width, pixels(500));
+  EXPECT_EQ(bar->screen.window.height, pixels(700));
+  expectTitleBar(*bar);
+  if (HasFailure()) keepPng(*bar, "resized_window.png");
+
+  // Maximised through the frame's button (left of the close button), the content takes the size
+  // the compositor configures less the bar: the output's width, down to its bottom edge.
+  ASSERT_NO_FATAL_FAILURE(
+      clickOnScreen(*bar, bar->box.x + bar->box.width - pixels(frameButtonWidth * 3 / 2),
+                    bar->box.y + pixels(titleBarHeight / 2)));
+  if (IsSkipped()) return;
+  const double outputWidth = bar->screen.image.width / host_->scale();
+  EXPECT_TRUE(pumpUntil([&] { return host_->runtime().windowSize().width == outputWidth; }))
+      << "the window is " << host_->runtime().windowSize().width << " points wide";
+  ASSERT_TRUE(pumpUntil([&] {
+    host_->runFor(50ms);
+    return pixels_->find(expected());
+  })) << "the maximised content is nowhere on the screen";
+  bar = readBar();
+  ASSERT_TRUE(bar);
+  const testing::PixelBox content = bar->screen.window;
+  EXPECT_EQ(content.x, 0);
+  EXPECT_EQ(content.width, bar->screen.image.width);
+  EXPECT_EQ(content.y + content.height, bar->screen.image.height);
+  EXPECT_EQ(content.height, pixels(static_cast<int>(host_->runtime().windowSize().height)));
+  expectTitleBar(*bar);
+  if (HasFailure()) keepPng(*bar, "maximised_window.png");
 }
 
 TEST_F(WindowHostDecorationsTest, WithoutAPluginTheWindowOpensUnframedSayingSoInOneLine) {
@@ -265,49 +361,10 @@ TEST_F(WindowHostDecorationsTest, CloseButtonOfTheFrameEndsRun) {
   const std::optional<Bar> bar = readBar();
   ASSERT_TRUE(bar);
 
-  // weston shows its output in a window of an X server and takes the pointer from there.
-  std::map<std::string, std::string> environment =
-      compositorEnvironment(host_->nativeWindow().wayland);
-  if (environment["DISPLAY"].empty()) {
-    GTEST_SKIP() << "the compositor takes no pointer from an X server";
-  }
-  testsupport::ScopedEnvironment authority("XAUTHORITY", environment["XAUTHORITY"]);
-  Display* x = XOpenDisplay(environment["DISPLAY"].c_str());
-  ASSERT_NE(x, nullptr) << "cannot reach the compositor's X server " << environment["DISPLAY"];
-  const int screenWidth = bar->screen.image.width;
-  const int screenHeight = bar->screen.image.height;
-  // The compositor's window: the one on the X screen as large as its output.
-  Window root = DefaultRootWindow(x);
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  std::optional<std::pair<int, int>> origin;
-  if (XQueryTree(x, root, &root, &parent, &children, &count) != 0) {
-    for (unsigned int i = 0; i < count && !origin; ++i) {
-      XWindowAttributes attributes;
-      if (XGetWindowAttributes(x, children[i], &attributes) != 0 &&
-          attributes.map_state == IsViewable && attributes.width == screenWidth &&
-          attributes.height == screenHeight) {
-        origin = {attributes.x + attributes.border_width, attributes.y + attributes.border_width};
-      }
-    }
-    if (children != nullptr) XFree(children);
-  }
-  ASSERT_TRUE(origin) << "no window of the compositor's output size on its X server";
-  const int closeX = origin->first + bar->box.x + bar->box.width - pixels(frameButtonWidth / 2);
-  const int closeY = origin->second + bar->box.y + pixels(titleBarHeight / 2);
-  ASSERT_LT(closeX, DisplayWidth(x, DefaultScreen(x)));
-  ASSERT_LT(closeY, DisplayHeight(x, DefaultScreen(x)))
-      << "the X screen is too small to reach the frame's close button";
-
-  XTestFakeMotionEvent(x, -1, closeX, closeY, CurrentTime);
-  XSync(x, False);
-  // A few frames for the pointer's entry to reach the frame before the press.
-  host_->runFor(100ms);
-  XTestFakeButtonEvent(x, 1, True, CurrentTime);
-  XTestFakeButtonEvent(x, 1, False, CurrentTime);
-  XSync(x, False);
-  XCloseDisplay(x);
+  ASSERT_NO_FATAL_FAILURE(clickOnScreen(*bar,
+                                        bar->box.x + bar->box.width - pixels(frameButtonWidth / 2),
+                                        bar->box.y + pixels(titleBarHeight / 2)));
+  if (IsSkipped()) return;
 
   // run() returns once the window is closed; should the click not close it, a quit (posted to
   // the main thread, which wakes the host) ends it.
