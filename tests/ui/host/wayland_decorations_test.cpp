@@ -295,17 +295,18 @@ TEST_F(WindowHostDecorationsTest, ContentTakesTheSizeAskedForOrConfiguredWithThe
   ASSERT_NO_FATAL_FAILURE(needClientFrames());
   ASSERT_NO_FATAL_FAILURE(openAndFind(FramedPage{}, "Sized window"));
 
-  // A size of the window's own choosing: the content takes it, and the frame follows.
-  host_->resize({500, 700});
-  ASSERT_TRUE(pumpUntil([&] { return host_->runtime().windowSize() == Size{500, 700}; }));
+  // A size of the window's own choosing: the content takes it, and the frame follows. Smaller
+  // than the first, so that the window stays on the output wherever weston placed it.
+  host_->resize({340, 600});
+  ASSERT_TRUE(pumpUntil([&] { return host_->runtime().windowSize() == Size{340, 600}; }));
   ASSERT_TRUE(pumpUntil([&] {
     host_->runFor(50ms);
     return pixels_->find(expected());
   })) << "the resized content is nowhere on the screen";
   std::optional<Bar> bar = readBar();
   ASSERT_TRUE(bar);
-  EXPECT_EQ(bar->screen.window.width, pixels(500));
-  EXPECT_EQ(bar->screen.window.height, pixels(700));
+  EXPECT_EQ(bar->screen.window.width, pixels(340));
+  EXPECT_EQ(bar->screen.window.height, pixels(600));
   expectTitleBar(*bar);
   if (HasFailure()) keepPng(*bar, "resized_window.png");
 
