@@ -5,9 +5,10 @@
 namespace ui {
 
 // The parts of libdecor that draw a window's frame where the compositor draws none, found in the
-// library when such a compositor is first met rather than linked: a compositor that decorates
-// windows itself (a phone shell, most desktops) never maps it, and a system without it still
-// opens windows, undecorated.
+// library when such a compositor is first met rather than linked: the program starts without
+// libdecor, and opens windows undecorated where it is missing. What costs memory is the plugin
+// libdecor loads when it starts, with the libraries it draws with; a compositor that draws frames
+// itself (a phone shell, most desktops) never has it started.
 //
 // Each member has the type of the libdecor function of the same name without its "libdecor_"
 // prefix.

@@ -1,8 +1,8 @@
 // A window's frame on Wayland: where the compositor draws none (weston offers no xdg-decoration),
 // libdecor's plugin draws a title bar above the content the window draws, with the window's title
-// and a close button that closes it; where the compositor draws frames (a phone shell), libdecor is
-// never loaded. Read back from the compositor's output, the close button pressed through the X
-// server weston takes its input from.
+// and buttons that close and maximise it; where the compositor draws frames (a phone shell),
+// libdecor is never started and no plugin of it loaded. Read back from the compositor's output;
+// the frame's buttons pressed through the X server weston takes its pointer from.
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -42,6 +42,8 @@ constexpr int titleBarHeight = 24;
 constexpr int frameButtonWidth = 32;
 constexpr std::uint32_t titleBarActive = 0x080706;
 constexpr std::uint32_t titleBarInactive = 0x303030;
+// weston's desktop shell keeps a panel over the output's top edge, above every window.
+constexpr int shellPanelHeight = 32;
 // The buttons' symbols; a button's own colour shows only under the pointer.
 constexpr std::uint32_t symbolActive = 0xf4f4ef;
 constexpr std::uint32_t symbolInactive = 0x909090;
@@ -67,12 +69,14 @@ bool compositorDrawsFrames() {
   return offered;
 }
 
-// Whether libdecor is mapped into this process.
-bool decorLoaded() {
+// Whether a libdecor plugin (from libdecor's plugin folder, <libdir>/libdecor/plugins-1) is
+// mapped into this process: what libdecor loads when it starts, with the libraries the plugin
+// draws with. libdecor itself may be mapped anyway: Debian's SDL links it.
+bool decorPluginLoaded() {
   std::ifstream maps("/proc/self/maps");
   std::string line;
   while (std::getline(maps, line)) {
-    if (line.find("libdecor") != std::string::npos) return true;
+    if (line.find("/libdecor/plugins-") != std::string::npos) return true;
   }
   return false;
 }
@@ -141,6 +145,19 @@ class WindowHostDecorationsTest : public testing::WindowFixture {
       host_->runFor(50ms);
       return pixels_->find(expected());
     })) << "the window's content is nowhere on the screen";
+  }
+
+  // Opens a page in a window whose title bar shows whole: weston places a new window anywhere
+  // below its panel, the content's top edge, so the bar above may lie under the panel; such a
+  // window is opened again, to be placed elsewhere.
+  void openFramedAndFind(const std::string& title) {
+    for (int attempt = 0;; ++attempt) {
+      ASSERT_NO_FATAL_FAILURE(openAndFind(FramedPage{}, title));
+      const std::optional<testing::WindowPixels::Screen> screen = pixels_->readScreen();
+      ASSERT_TRUE(screen) << "the compositor gave no pixels back";
+      if (screen->window.y >= pixels(shellPanelHeight + titleBarHeight) || attempt == 10) return;
+      host_.reset();
+    }
   }
 
   WindowImage expected() {
@@ -254,17 +271,19 @@ class WindowHostDecorationsTest : public testing::WindowFixture {
   std::unique_ptr<testing::WindowPixels> pixels_;
 };
 
-TEST_F(WindowHostDecorationsTest, CompositorThatDrawsFramesLeavesLibdecorUnloaded) {
+TEST_F(WindowHostDecorationsTest, CompositorThatDrawsFramesLeavesLibdecorsPluginUnloaded) {
   if (!compositorDrawsFrames()) GTEST_SKIP() << "the compositor draws no frames";
   ASSERT_NO_FATAL_FAILURE(open(FramedPage{}, "Phone frame"));
-  EXPECT_FALSE(decorLoaded()) << "libdecor is mapped though the compositor draws the frame";
+  EXPECT_FALSE(decorPluginLoaded())
+      << "a libdecor plugin is mapped though the compositor draws the frame";
 }
 
 TEST_F(WindowHostDecorationsTest, TitleBarWithTheWindowsTitleAboveContentOfItsOwnSize) {
   ASSERT_NO_FATAL_FAILURE(needClientFrames());
+  if (IsSkipped()) return;
   const std::string title = "Framed window";
-  ASSERT_NO_FATAL_FAILURE(openAndFind(FramedPage{}, title));
-  EXPECT_TRUE(decorLoaded());
+  ASSERT_NO_FATAL_FAILURE(openFramedAndFind(title));
+  EXPECT_TRUE(decorPluginLoaded());
 
   // The content keeps the size the window asked for: the frame is drawn around it, not into it.
   const WindowImage content = expected();
@@ -293,7 +312,8 @@ TEST_F(WindowHostDecorationsTest, TitleBarWithTheWindowsTitleAboveContentOfItsOw
 
 TEST_F(WindowHostDecorationsTest, ContentTakesTheSizeAskedForOrConfiguredWithTheFrameAround) {
   ASSERT_NO_FATAL_FAILURE(needClientFrames());
-  ASSERT_NO_FATAL_FAILURE(openAndFind(FramedPage{}, "Sized window"));
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(openFramedAndFind("Sized window"));
 
   // A size of the window's own choosing: the content takes it, and the frame follows. Smaller
   // than the first, so that the window stays on the output wherever weston placed it.
@@ -338,14 +358,14 @@ TEST_F(WindowHostDecorationsTest, WithoutAPluginTheWindowOpensUnframedSayingSoIn
   if (compositorDrawsFrames()) GTEST_SKIP() << "the compositor draws the window's frame";
   const orvix::testing::TemporaryFolder noPlugins;
   const testsupport::ScopedEnvironment folders("LIBDECOR_PLUGIN_DIR", noPlugins.path().string());
-  const bool loadedBefore = decorLoaded();
+  const bool loadedBefore = decorPluginLoaded();
   ::testing::internal::CaptureStderr();
   ASSERT_NO_FATAL_FAILURE(openAndFind(FramedPage{}, "Unframed window"));
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_NE(said.find("libdecor-0-plugin-1-cairo"), std::string::npos) << said;
   if (!loadedBefore) {
-    EXPECT_FALSE(decorLoaded()) << "libdecor opened though it can draw nothing";
+    EXPECT_FALSE(decorPluginLoaded()) << "a libdecor plugin loaded though none is installed";
   }
 
   // What lies above the content is the compositor's background, no title bar.
@@ -358,7 +378,8 @@ TEST_F(WindowHostDecorationsTest, WithoutAPluginTheWindowOpensUnframedSayingSoIn
 
 TEST_F(WindowHostDecorationsTest, CloseButtonOfTheFrameEndsRun) {
   ASSERT_NO_FATAL_FAILURE(needClientFrames());
-  ASSERT_NO_FATAL_FAILURE(openAndFind(FramedPage{}, "Closed by its frame"));
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(openFramedAndFind("Closed by its frame"));
   const std::optional<Bar> bar = readBar();
   ASSERT_TRUE(bar);
 
