@@ -15,6 +15,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -98,6 +99,81 @@ std::map<std::string, std::string> compositorEnvironment(wl_display* display) {
   }
   return found;
 }
+
+// The pointer of a weston that shows its output in a window of an X server and takes its pointer
+// from there: moved and pressed through that server (XTest), as a user's would be.
+class CompositorPointer {
+ public:
+  // The pointer of the compositor at the other end of `display`'s connection, whose output has
+  // `width` x `height` pixels. Null where the compositor takes no pointer from an X server (with
+  // `whyNot` empty) or the pointer cannot be reached (with the reason).
+  static std::unique_ptr<CompositorPointer> reach(wl_display* display, int width, int height,
+                                                  std::string& whyNot) {
+    std::map<std::string, std::string> environment = compositorEnvironment(display);
+    if (environment["DISPLAY"].empty()) return nullptr;
+    const testsupport::ScopedEnvironment authority("XAUTHORITY", environment["XAUTHORITY"]);
+    Display* server = XOpenDisplay(environment["DISPLAY"].c_str());
+    if (server == nullptr) {
+      whyNot = "cannot reach the compositor's X server " + environment["DISPLAY"];
+      return nullptr;
+    }
+    std::unique_ptr<CompositorPointer> pointer(new CompositorPointer(server));
+    // The compositor's window: the one on the X screen as large as its output.
+    Window root = DefaultRootWindow(server);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    bool found = false;
+    if (XQueryTree(server, root, &root, &parent, &children, &count) != 0) {
+      for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(server, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable && attributes.width == width &&
+            attributes.height == height) {
+          pointer->left_ = attributes.x + attributes.border_width;
+          pointer->top_ = attributes.y + attributes.border_width;
+          found = true;
+        }
+      }
+      if (children != nullptr) XFree(children);
+    }
+    if (!found) {
+      whyNot = "no window of the compositor's output size on its X server";
+      return nullptr;
+    }
+    return pointer;
+  }
+
+  ~CompositorPointer() { XCloseDisplay(server_); }
+  CompositorPointer(const CompositorPointer&) = delete;
+  CompositorPointer& operator=(const CompositorPointer&) = delete;
+
+  // Moves the pointer to (`x`, `y`) of the compositor's output. False where the X screen does
+  // not reach there.
+  bool moveTo(int x, int y) {
+    const int screenX = left_ + x;
+    const int screenY = top_ + y;
+    if (screenX < 0 || screenY < 0 || screenX >= DisplayWidth(server_, DefaultScreen(server_)) ||
+        screenY >= DisplayHeight(server_, DefaultScreen(server_))) {
+      return false;
+    }
+    XTestFakeMotionEvent(server_, -1, screenX, screenY, CurrentTime);
+    XSync(server_, False);
+    return true;
+  }
+
+  // Presses or releases the first button.
+  void button(bool down) {
+    XTestFakeButtonEvent(server_, 1, down ? True : False, CurrentTime);
+    XSync(server_, False);
+  }
+
+ private:
+  explicit CompositorPointer(Display* server) : server_(server) {}
+  Display* server_;
+  int left_ = 0;
+  int top_ = 0;
+};
 
 // The colour most of `image`'s pixels in the box have, and how many have it.
 std::pair<std::uint32_t, int> mostCommonColour(const WindowImage& image, testing::PixelBox box) {
@@ -202,53 +278,28 @@ class WindowHostDecorationsTest : public testing::WindowFixture {
     return colour;
   }
 
-  // Presses and releases the pointer's first button at (`x`, `y`) of the compositor's output.
-  // weston shows its output in a window of an X server and takes the pointer from there, so the
-  // press goes through that server (XTest), as a user's would. Skips where the compositor takes
-  // no pointer from an X server.
-  void clickOnScreen(const Bar& bar, int x, int y) {
-    std::map<std::string, std::string> environment =
-        compositorEnvironment(host_->nativeWindow().wayland);
-    if (environment["DISPLAY"].empty()) {
+  // The compositor's pointer, for moving and pressing on `bar`'s screen, into `pointer`. Skips
+  // where the compositor takes no pointer from an X server; fails where it cannot be reached.
+  void reachPointer(const Bar& bar, std::unique_ptr<CompositorPointer>& pointer) {
+    std::string whyNot;
+    pointer = CompositorPointer::reach(host_->nativeWindow().wayland, bar.screen.image.width,
+                                       bar.screen.image.height, whyNot);
+    if (!pointer && whyNot.empty()) {
       GTEST_SKIP() << "the compositor takes no pointer from an X server";
     }
-    const testsupport::ScopedEnvironment authority("XAUTHORITY", environment["XAUTHORITY"]);
-    Display* server = XOpenDisplay(environment["DISPLAY"].c_str());
-    ASSERT_NE(server, nullptr) << "cannot reach the compositor's X server "
-                               << environment["DISPLAY"];
-    // The compositor's window: the one on the X screen as large as its output.
-    Window root = DefaultRootWindow(server);
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    std::optional<std::pair<int, int>> origin;
-    if (XQueryTree(server, root, &root, &parent, &children, &count) != 0) {
-      for (unsigned int i = 0; i < count && !origin; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(server, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && attributes.width == bar.screen.image.width &&
-            attributes.height == bar.screen.image.height) {
-          origin = {attributes.x + attributes.border_width, attributes.y + attributes.border_width};
-        }
-      }
-      if (children != nullptr) XFree(children);
-    }
-    const int screenX = origin ? origin->first + x : 0;
-    const int screenY = origin ? origin->second + y : 0;
-    const bool reachable = screenX < DisplayWidth(server, DefaultScreen(server)) &&
-                           screenY < DisplayHeight(server, DefaultScreen(server));
-    if (origin && reachable) {
-      XTestFakeMotionEvent(server, -1, screenX, screenY, CurrentTime);
-      XSync(server, False);
-      // The pointer's entry reaches the frame before the press.
-      host_->runFor(100ms);
-      XTestFakeButtonEvent(server, 1, True, CurrentTime);
-      XTestFakeButtonEvent(server, 1, False, CurrentTime);
-      XSync(server, False);
-    }
-    XCloseDisplay(server);
-    ASSERT_TRUE(origin) << "no window of the compositor's output size on its X server";
-    ASSERT_TRUE(reachable) << "the X screen is smaller than the compositor's output";
+    ASSERT_TRUE(pointer) << whyNot;
+  }
+
+  // Presses and releases the pointer's first button at (`x`, `y`) of the compositor's output.
+  void clickOnScreen(const Bar& bar, int x, int y) {
+    std::unique_ptr<CompositorPointer> pointer;
+    ASSERT_NO_FATAL_FAILURE(reachPointer(bar, pointer));
+    if (IsSkipped()) return;
+    ASSERT_TRUE(pointer->moveTo(x, y)) << "the X screen is smaller than the compositor's output";
+    // The pointer's entry reaches the frame before the press.
+    host_->runFor(100ms);
+    pointer->button(true);
+    pointer->button(false);
   }
 
   // Keeps the window and what surrounds it as a PNG, for looking at what a failing test saw.
@@ -352,6 +403,49 @@ TEST_F(WindowHostDecorationsTest, ContentTakesTheSizeAskedForOrConfiguredWithThe
   EXPECT_EQ(content.height, pixels(static_cast<int>(host_->runtime().windowSize().height)));
   expectTitleBar(*bar);
   if (HasFailure()) keepPng(*bar, "maximised_window.png");
+}
+
+TEST_F(WindowHostDecorationsTest, DraggingTheFramesCornerResizesTheContentDownToItsMinimum) {
+  ASSERT_NO_FATAL_FAILURE(needClientFrames());
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(openFramedAndFind("Resized by its frame"));
+  std::optional<Bar> bar = readBar();
+  ASSERT_TRUE(bar);
+  std::unique_ptr<CompositorPointer> pointer;
+  ASSERT_NO_FATAL_FAILURE(reachPointer(*bar, pointer));
+  if (IsSkipped()) return;
+
+  // The frame's border beyond the content's bottom right corner, dragged far up and left: the
+  // window shrinks as far as its minimum size lets it.
+  const testing::PixelBox content = bar->screen.window;
+  const int cornerX = content.x + content.width + pixels(8);
+  const int cornerY = content.y + content.height + pixels(8);
+  ASSERT_TRUE(pointer->moveTo(cornerX, cornerY));
+  host_->runFor(100ms);
+  pointer->button(true);
+  // The frame asks the compositor to resize the window, which then follows the pointer.
+  host_->runFor(200ms);
+  for (int step = 1; step <= 4; ++step) {
+    ASSERT_TRUE(pointer->moveTo(cornerX - step * pixels(50), cornerY - step * pixels(100)));
+    host_->runFor(50ms);
+  }
+  pointer->button(false);
+  EXPECT_TRUE(pumpUntil([&] {
+    return host_->runtime().windowSize() == Size{320, 568};
+  })) << "the window is "
+      << host_->runtime().windowSize().width << " x " << host_->runtime().windowSize().height
+      << " points";
+
+  ASSERT_TRUE(pumpUntil([&] {
+    host_->runFor(50ms);
+    return pixels_->find(expected());
+  })) << "the resized content is nowhere on the screen";
+  bar = readBar();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->screen.window.width, pixels(320));
+  EXPECT_EQ(bar->screen.window.height, pixels(568));
+  expectTitleBar(*bar);
+  if (HasFailure()) keepPng(*bar, "dragged_window.png");
 }
 
 TEST_F(WindowHostDecorationsTest, WithoutAPluginTheWindowOpensUnframedSayingSoInOneLine) {
