@@ -48,7 +48,7 @@ class WindowHostWaylandBuffers : public testing::WindowFixture {
 TEST_F(WindowHostWaylandBuffers, ASheetSlidesInOnTwoBuffersTakingTurns) {
   host_ = std::make_unique<WindowHost>(SlidingSheet{}, WindowOptions{.title = "Two buffers"});
   ASSERT_TRUE(pumpUntil([&] { return host_->frameCount() > 0; }));
-  host_->runFor(200ms);
+  settle();
   const int before = host_->frameCount();
   clickOn("Slide in");
   ASSERT_TRUE(pumpUntil([&] { return host_->runtime().isAnimating(); }));

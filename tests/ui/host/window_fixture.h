@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <chrono>
 #include <functional>
@@ -52,7 +53,29 @@ class WindowFixture : public ::testing::Test {
   void open(View root, std::string title) {
     host_ = std::make_unique<WindowHost>(std::move(root), WindowOptions{.title = std::move(title)});
     ASSERT_TRUE(pumpUntil([&] { return host_->frameCount() > 0; }));
+    settle();
+  }
+
+  // Runs the host until the process has been quiet for three tenths of a second, so that what
+  // follows a window's mapping once is over before a test counts frames or CPU: a window frame
+  // drawn by libdecor's plugin loads its cursor theme when the pointer first enters its border,
+  // which a compositor under load may report a few frames after the window appeared, and which
+  // costs the main thread a tenth of a second and more. At most three seconds: a window that
+  // never quiets down (a loop that polls) is left for the test to find.
+  void settle() {
     host_->runFor(std::chrono::milliseconds(200));
+    int quiet = 0;
+    for (int slice = 0; slice < 30 && quiet < 3; ++slice) {
+      const double before = processCpuSeconds();
+      host_->runFor(std::chrono::milliseconds(100));
+      quiet = processCpuSeconds() - before < 0.02 ? quiet + 1 : 0;
+    }
+  }
+
+  static double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
   }
 
   // Runs the host until `done` holds, for at most a few seconds.

@@ -96,7 +96,7 @@ struct Presenter {
 TEST_F(WindowHostTest, DrawsFramesWhileASheetSlidesInThenSleepsAgain) {
   host_ = std::make_unique<WindowHost>(Presenter{}, WindowOptions{.title = "Presenting"});
   ASSERT_TRUE(pumpUntil([&] { return host_->frameCount() > 0; }));
-  host_->runFor(200ms);
+  settle();
   const int before = host_->frameCount();
   // Timed from the click: the motion's clock starts there, and a slow first frame of the motion
   // (the presented layer's bitmaps being made) is part of its half second, not before it.
