@@ -77,6 +77,7 @@ struct WaylandTouchCompositor::Server {
       run([this] { running = false; });
       thread.join();
     }
+    if (wakeSource != nullptr) wl_event_source_remove(wakeSource);
     if (display != nullptr) {
       wl_display_destroy_clients(display);
       wl_display_destroy(display);
