@@ -1,24 +1,18 @@
 // Fingers on the native Wayland window through wl_touch, as a phone's touch screen gives them: no
 // compositor here injects touches, so a compositor of the test's own with a touch-screen seat
-// sends them (wayland_touch_compositor.h). Covered: a finger lifted where it went down taps the
+// sends them (wayland_test_compositor.h). Covered: a finger lifted where it went down taps the
 // view under it, one that moves scrolls the list it started on, and a cancel (the compositor taking
 // the touches for a gesture of its own) lets every finger go, so the next touch counts. It needs
 // no display: the window opens on that compositor wherever the test runs.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "support/scoped_environment.h"
-#include "ui/host/window_host.h"
+#include "test_compositor_fixture.h"
 #include "ui/ui.h"
-#include "wayland_touch_compositor.h"
 
 namespace ui {
 namespace {
@@ -39,65 +33,15 @@ struct TouchPage {
   }
 };
 
-class WaylandTouchScreenTest : public ::testing::Test {
+class WaylandTouchScreenTest : public testing::TestCompositorFixture {
  protected:
-  void SetUp() override {
-    char folder[] = "/tmp/orvix-touch-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-    std::string whyNot;
-    compositor_ = testing::WaylandTouchCompositor::start(folder_, {390, 844}, whyNot);
-    ASSERT_TRUE(compositor_) << whyNot;
-    environment_.push_back(
-        std::make_unique<testsupport::ScopedEnvironment>("XDG_RUNTIME_DIR", folder_));
-    environment_.push_back(std::make_unique<testsupport::ScopedEnvironment>(
-        "WAYLAND_DISPLAY", compositor_->socketName()));
-    environment_.push_back(
-        std::make_unique<testsupport::ScopedEnvironment>("WAYLAND_SOCKET", std::nullopt));
-    environment_.push_back(
-        std::make_unique<testsupport::ScopedEnvironment>("SDL_VIDEODRIVER", "wayland"));
-    ASSERT_TRUE(WindowHost::opensNativeWaylandWindows());
-    host_ = std::make_unique<WindowHost>(TouchPage{}, WindowOptions{.title = "Touch"});
-    ASSERT_TRUE(pumpUntil([&] { return host_->frameCount() > 0 && compositor_->touchable(); }))
-        << "the window never took the touch screen";
-  }
-
-  void TearDown() override {
-    host_.reset();
-    compositor_.reset();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    environment_.clear();
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
-  }
-
-  bool pumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      host_->runFor(10ms);
-    }
-    return true;
-  }
-
-  std::optional<TreeNode> node(std::string_view text) {
-    for (const TreeLayer& layer : host_->runtime().tree()) {
-      for (const TreeNode& n : layer.nodes) {
-        if (n.text == text) return n;
-      }
-    }
-    return std::nullopt;
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(open(TouchPage{})); }
 
   Point middleOf(std::string_view text) {
     const std::optional<TreeNode> found = node(text);
     EXPECT_TRUE(found) << text;
     return found ? Point{found->frame.midX(), found->frame.midY()} : Point{};
   }
-
-  std::string folder_;
-  std::unique_ptr<testing::WaylandTouchCompositor> compositor_;
-  std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> environment_;
-  std::unique_ptr<WindowHost> host_;
 };
 
 TEST_F(WaylandTouchScreenTest, AFingerLiftedWhereItWentDownTapsAndOneThatMovesScrolls) {

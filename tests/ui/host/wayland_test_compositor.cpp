@@ -1,6 +1,7 @@
 // The server side of the core protocol and xdg-shell, as little of it as a window needs to open,
-// draw and be touched. Every request a client may send has a handler, most of them doing nothing.
-#include "wayland_touch_compositor.h"
+// draw, be touched and change outputs. Every request a client may send has a handler, most of them
+// doing nothing.
+#include "wayland_test_compositor.h"
 
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -34,7 +35,7 @@ void destroyResource(wl_client*, wl_resource* resource) {
 
 }  // namespace
 
-struct WaylandTouchCompositor::Server {
+struct WaylandTestCompositor::Server {
   // One surface and the roles the window gives it. Kept until the server goes, so that the
   // handlers of resources destroyed in any order (a client leaving) never meet a freed one.
   struct Surface {
@@ -57,8 +58,16 @@ struct WaylandTouchCompositor::Server {
   std::thread thread;
   bool running = true;  // the server's thread only
 
+  // An output and every client's handle on it.
+  struct Output {
+    Server* server = nullptr;
+    int scale = 1;
+    std::vector<wl_resource*> resources;
+  };
+
   std::vector<std::unique_ptr<Surface>> surfaces;  // the server's thread only
   std::vector<wl_resource*> touches;
+  std::vector<std::unique_ptr<Output>> outputs;
 
   // What the window's client holds, for touchable(): written on the server's thread.
   mutable std::mutex stateMutex;
@@ -309,6 +318,38 @@ struct WaylandTouchCompositor::Server {
     wl_resource_set_implementation(resource, &wmBaseRequests, data, nullptr);
   }
 
+  // --- outputs: side by side, each as large as the window in its own pixels
+  static void outputGone(wl_resource* resource) {
+    auto* output = static_cast<Output*>(wl_resource_get_user_data(resource));
+    std::erase(output->resources, resource);
+  }
+  static constexpr struct wl_output_interface outputRequests { .release = &destroyResource, };
+  static void bindOutput(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+    auto* output = static_cast<Output*>(data);
+    wl_resource* resource =
+        wl_resource_create(client, &wl_output_interface, static_cast<int>(version), id);
+    wl_resource_set_implementation(resource, &outputRequests, output, &outputGone);
+    output->resources.push_back(resource);
+    const Size points = output->server->windowPoints;
+    wl_output_send_geometry(resource, 0, 0, 0, 0, WL_OUTPUT_SUBPIXEL_UNKNOWN, "test", "test",
+                            WL_OUTPUT_TRANSFORM_NORMAL);
+    wl_output_send_mode(resource, WL_OUTPUT_MODE_CURRENT,
+                        static_cast<std::int32_t>(points.width) * output->scale,
+                        static_cast<std::int32_t>(points.height) * output->scale, 60000);
+    if (version >= WL_OUTPUT_SCALE_SINCE_VERSION) wl_output_send_scale(resource, output->scale);
+    if (version >= WL_OUTPUT_DONE_SINCE_VERSION) wl_output_send_done(resource);
+  }
+
+  // The window's client's handle on output `index`.
+  wl_resource* windowsOutput(std::size_t index) {
+    if (window == nullptr || window->resource == nullptr || index >= outputs.size()) return nullptr;
+    wl_client* client = wl_resource_get_client(window->resource);
+    for (wl_resource* resource : outputs[index]->resources) {
+      if (wl_resource_get_client(resource) == client) return resource;
+    }
+    return nullptr;
+  }
+
   // --- the seat: a touch screen, and inert pointers and keyboards for clients that ask anyway
   static void touchGone(wl_resource* resource) {
     auto* server = static_cast<Server*>(wl_resource_get_user_data(resource));
@@ -353,8 +394,9 @@ struct WaylandTouchCompositor::Server {
   }
 };
 
-std::unique_ptr<WaylandTouchCompositor> WaylandTouchCompositor::start(
-    const std::string& runtimeFolder, Size windowPoints, std::string& whyNot) {
+std::unique_ptr<WaylandTestCompositor> WaylandTestCompositor::start(
+    const std::string& runtimeFolder, Size windowPoints, const std::vector<int>& outputScales,
+    std::string& whyNot) {
   auto server = std::make_unique<Server>();
   server->windowPoints = windowPoints;
   server->display = wl_display_create();
@@ -385,6 +427,13 @@ std::unique_ptr<WaylandTouchCompositor> WaylandTouchCompositor::start(
                    &Server::bindCompositor);
   wl_global_create(server->display, &xdg_wm_base_interface, 2, server.get(), &Server::bindWmBase);
   wl_global_create(server->display, &wl_seat_interface, 5, server.get(), &Server::bindSeat);
+  for (const int scale : outputScales) {
+    auto output = std::make_unique<Server::Output>();
+    output->server = server.get();
+    output->scale = scale;
+    wl_global_create(server->display, &wl_output_interface, 2, output.get(), &Server::bindOutput);
+    server->outputs.push_back(std::move(output));
+  }
   server->loop = wl_display_get_event_loop(server->display);
   server->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (server->wakeFd < 0) {
@@ -395,23 +444,23 @@ std::unique_ptr<WaylandTouchCompositor> WaylandTouchCompositor::start(
                                             &Server::wake, server.get());
   Server* serving = server.get();
   server->thread = std::thread([serving] { serving->serve(); });
-  std::unique_ptr<WaylandTouchCompositor> made(new WaylandTouchCompositor);
+  std::unique_ptr<WaylandTestCompositor> made(new WaylandTestCompositor);
   made->server_ = std::move(server);
   return made;
 }
 
-WaylandTouchCompositor::~WaylandTouchCompositor() = default;
+WaylandTestCompositor::~WaylandTestCompositor() = default;
 
-const std::string& WaylandTouchCompositor::socketName() const {
+const std::string& WaylandTestCompositor::socketName() const {
   return server_->socketName;
 }
 
-bool WaylandTouchCompositor::touchable() const {
+bool WaylandTestCompositor::touchable() const {
   const std::lock_guard lock(server_->stateMutex);
   return server_->touchReady;
 }
 
-void WaylandTouchCompositor::down(std::int32_t id, Point at) {
+void WaylandTestCompositor::down(std::int32_t id, Point at) {
   Server& s = *server_;
   s.run([&s, id, at] {
     if (s.window == nullptr) return;
@@ -423,7 +472,7 @@ void WaylandTouchCompositor::down(std::int32_t id, Point at) {
   });
 }
 
-void WaylandTouchCompositor::motion(std::int32_t id, Point at) {
+void WaylandTestCompositor::motion(std::int32_t id, Point at) {
   Server& s = *server_;
   s.run([&s, id, at] {
     s.toWindow([&](wl_resource* touch) {
@@ -433,7 +482,7 @@ void WaylandTouchCompositor::motion(std::int32_t id, Point at) {
   });
 }
 
-void WaylandTouchCompositor::up(std::int32_t id) {
+void WaylandTestCompositor::up(std::int32_t id) {
   Server& s = *server_;
   s.run([&s, id] {
     s.toWindow([&](wl_resource* touch) {
@@ -442,9 +491,27 @@ void WaylandTouchCompositor::up(std::int32_t id) {
   });
 }
 
-void WaylandTouchCompositor::cancel() {
+void WaylandTestCompositor::cancel() {
   Server& s = *server_;
   s.run([&s] { s.toWindow([](wl_resource* touch) { wl_touch_send_cancel(touch); }, false); });
+}
+
+void WaylandTestCompositor::enter(std::size_t index) {
+  Server& s = *server_;
+  s.run([&s, index] {
+    if (wl_resource* output = s.windowsOutput(index)) {
+      wl_surface_send_enter(s.window->resource, output);
+    }
+  });
+}
+
+void WaylandTestCompositor::leave(std::size_t index) {
+  Server& s = *server_;
+  s.run([&s, index] {
+    if (wl_resource* output = s.windowsOutput(index)) {
+      wl_surface_send_leave(s.window->resource, output);
+    }
+  });
 }
 
 }  // namespace ui::testing
