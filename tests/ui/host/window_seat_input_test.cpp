@@ -154,15 +154,23 @@ TEST_F(WindowHostSeatTest, AHeldKeyRepeatsAfterTheDelayUntilItIsLetGo) {
     host_->runFor(
         std::chrono::duration_cast<std::chrono::milliseconds>(repeat->delay + 10 * interval));
     seat_->release();
-    ASSERT_TRUE(pumpUntil([&] { return fieldText().has_value(); }));
-    host_->runFor(100ms);
-    const int held = c.count(c.initial, *fieldText());
+    // A key typed after the release arrives after it: once it shows, the window has handled the
+    // release, and what the held key did is the text before it.
+    ASSERT_TRUE(seat_->type("z"));
+    ASSERT_TRUE(pumpUntil([&] { return fieldText() && fieldText()->ends_with("z"); }));
+    const auto heldCount = [&] {
+      const std::string now = *fieldText();
+      return c.count(c.initial, now.substr(0, now.find('z')));
+    };
+    const int held = heldCount();
     // The press, then repeats: fewer than ten on a busy machine, but more than a couple.
     EXPECT_GE(held, 4) << "held " << held << " times at " << repeat->rate << " a second after "
                        << repeat->delay.count() << " ms";
     // Let go, it stops.
     host_->runFor(std::chrono::duration_cast<std::chrono::milliseconds>(2 * repeat->delay));
-    EXPECT_EQ(c.count(c.initial, *fieldText()), held) << "the key went on repeating once let go";
+    const std::string after = *fieldText();
+    EXPECT_EQ(after.substr(after.find('z')), "z") << "the key after it went on repeating";
+    EXPECT_EQ(heldCount(), held) << "the key went on repeating once let go";
     host_.reset();
   }
 }
