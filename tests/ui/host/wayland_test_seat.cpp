@@ -36,8 +36,12 @@ enum PointerRequest : std::uint32_t {
   motionAbsolute = 1,
   button = 2,
   frame = 4,
+  axisSource = 5,
+  axisDiscrete = 7,
   pointerDestroy = 8
 };
+// A wheel's notch, in the surface points Wayland measures scrolling in.
+constexpr double pointsPerNotch = 10;
 
 // virtual-keyboard-unstable-v1: a keyboard on a given seat, whose keymap the client uploads.
 const wl_message virtualKeyboardRequests[] = {{"keymap", "uhu", noTypes},
@@ -341,6 +345,19 @@ void WaylandTestSeat::tap(Point at) {
                            static_cast<std::uint32_t>(BTN_LEFT), static_cast<std::uint32_t>(state));
     wl_proxy_marshal_flags(c.pointer, frame, nullptr, 1, 0);
   }
+  c.sync();
+}
+
+void WaylandTestSeat::turnWheel(Point at, int notches) {
+  Connection& c = *connection_;
+  moveTo(at);
+  // Positive values scroll down, as a wheel turned toward the person does.
+  wl_proxy_marshal_flags(c.pointer, axisSource, nullptr, 1, 0,
+                         static_cast<std::uint32_t>(WL_POINTER_AXIS_SOURCE_WHEEL));
+  wl_proxy_marshal_flags(c.pointer, axisDiscrete, nullptr, 1, 0, milliseconds(),
+                         static_cast<std::uint32_t>(WL_POINTER_AXIS_VERTICAL_SCROLL),
+                         wl_fixed_from_double(notches * pointsPerNotch), notches);
+  wl_proxy_marshal_flags(c.pointer, frame, nullptr, 1, 0);
   c.sync();
 }
 

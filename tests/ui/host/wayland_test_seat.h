@@ -45,6 +45,8 @@ class WaylandTestSeat {
   void moveTo(Point at);
   // Presses and lets go of the left button at `at`.
   void tap(Point at);
+  // Turns the wheel at `at` by `notches`, positive toward the person (revealing what lies below).
+  void turnWheel(Point at, int notches);
 
   // Presses and lets go of the key that makes `keysym` (an xkb keysym), with `held` down; with
   // the Shift level's modifier too where the keymap has the keysym only there. False when no key

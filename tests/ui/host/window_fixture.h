@@ -100,6 +100,24 @@ class WindowFixture : public ::testing::Test {
     }
   }
 
+  // Turns the mouse wheel over `at` by `notches`, positive toward the person: what lies below
+  // comes into view.
+  void turnWheel(Point at, int notches) {
+    if (injectsInput()) {
+      seat_->turnWheel(at, notches);
+      return;
+    }
+    SDL_Event event{};
+    event.wheel.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = host_->windowID();
+    event.wheel.y = -notches;  // SDL's positive y reveals what lies above
+    event.wheel.preciseY = static_cast<float>(-notches);
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    event.wheel.mouseX = static_cast<int>(at.x);
+    event.wheel.mouseY = static_cast<int>(at.y);
+    push(event);
+  }
+
   void clickOn(std::string_view text) {
     const std::optional<TreeNode> target = node(text);
     ASSERT_TRUE(target) << text;
