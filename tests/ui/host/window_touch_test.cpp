@@ -2,8 +2,8 @@
 // compositor here injects touches, so a compositor of the test's own with a touch-screen seat
 // sends them (wayland_test_compositor.h). Covered: a finger lifted where it went down taps the
 // view under it, one that moves scrolls the list it started on, and a cancel (the compositor taking
-// the touches for a gesture of its own) lets every finger go, so the next touch counts. It needs
-// no display: the window opens on that compositor wherever the test runs.
+// the touches for a gesture of its own) taps nothing and lets every finger go, so the next touch
+// counts. It needs no display: the window opens on that compositor wherever the test runs.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -67,12 +67,13 @@ TEST_F(WaylandTouchScreenTest, AFingerLiftedWhereItWentDownTapsAndOneThatMovesSc
   EXPECT_TRUE(node("Taps 1").has_value()) << "a drag taps nothing";
 }
 
-TEST_F(WaylandTouchScreenTest, ACancelLetsEveryFingerGoSoTheNextTouchCounts) {
+TEST_F(WaylandTouchScreenTest, ACancelTapsNothingAndLetsEveryFingerGoSoTheNextTouchCounts) {
   // A finger rests on a button, then the compositor takes it for a gesture of its own.
   compositor_->down(1, middleOf("Tap"));
   host_->runFor(50ms);
   compositor_->cancel();
-  host_->runFor(50ms);
+  host_->runFor(300ms);
+  EXPECT_TRUE(node("Taps 0").has_value()) << "the button under the taken finger was tapped";
   // One finger at a time counts: a finger left down would make this tap nothing.
   compositor_->down(2, middleOf("Other"));
   host_->runFor(20ms);
