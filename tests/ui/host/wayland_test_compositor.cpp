@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "xdg-decoration-unstable-v1-server-protocol.h"
 #include "xdg-shell-server-protocol.h"
 
 namespace ui::testing {
@@ -318,6 +319,29 @@ struct WaylandTestCompositor::Server {
     wl_resource_set_implementation(resource, &wmBaseRequests, data, nullptr);
   }
 
+  // --- decorations: the compositor's own, as phoc's and weston's are, so the window draws none
+  static constexpr struct zxdg_toplevel_decoration_v1_interface decorationRequests {
+    .destroy = &destroyResource, .set_mode = [](wl_client*, wl_resource*, std::uint32_t) {},
+    .unset_mode = [](wl_client*, wl_resource*) {},
+  };
+  static void getDecoration(wl_client* client, wl_resource* resource, std::uint32_t id,
+                            wl_resource*) {
+    wl_resource* decoration = wl_resource_create(client, &zxdg_toplevel_decoration_v1_interface,
+                                                 wl_resource_get_version(resource), id);
+    wl_resource_set_implementation(decoration, &decorationRequests, nullptr, nullptr);
+    zxdg_toplevel_decoration_v1_send_configure(decoration,
+                                               ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+  }
+  static constexpr struct zxdg_decoration_manager_v1_interface decorationManagerRequests {
+    .destroy = &destroyResource, .get_toplevel_decoration = &getDecoration,
+  };
+  static void bindDecorationManager(wl_client* client, void* data, std::uint32_t version,
+                                    std::uint32_t id) {
+    wl_resource* resource = wl_resource_create(client, &zxdg_decoration_manager_v1_interface,
+                                               static_cast<int>(version), id);
+    wl_resource_set_implementation(resource, &decorationManagerRequests, data, nullptr);
+  }
+
   // --- outputs: side by side, each as large as the window in its own pixels
   static void outputGone(wl_resource* resource) {
     auto* output = static_cast<Output*>(wl_resource_get_user_data(resource));
@@ -426,6 +450,8 @@ std::unique_ptr<WaylandTestCompositor> WaylandTestCompositor::start(
   wl_global_create(server->display, &wl_compositor_interface, 4, server.get(),
                    &Server::bindCompositor);
   wl_global_create(server->display, &xdg_wm_base_interface, 2, server.get(), &Server::bindWmBase);
+  wl_global_create(server->display, &zxdg_decoration_manager_v1_interface, 1, server.get(),
+                   &Server::bindDecorationManager);
   wl_global_create(server->display, &wl_seat_interface, 5, server.get(), &Server::bindSeat);
   for (const int scale : outputScales) {
     auto output = std::make_unique<Server::Output>();

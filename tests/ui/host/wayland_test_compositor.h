@@ -11,11 +11,12 @@ namespace ui::testing {
 
 // A Wayland compositor of the test's own (libwayland-server), for what no compositor here can do
 // on request: touch a window, and move it between outputs of different scales. It offers what the
-// native window needs and no more (wl_compositor, wl_shm, xdg-shell, a wl_seat that is a touch
-// screen only, and outputs), sizes the window to `windowPoints`, takes every frame at once, and
-// sends the window's surface the touch events and output entries a test asks for, as a
-// compositor does when a finger touches the screen or a window is dragged to another monitor.
-// It serves on a thread of its own, on a socket in `runtimeFolder` (XDG_RUNTIME_DIR's role).
+// native window needs and no more (wl_compositor, wl_shm, xdg-shell, decorations of its own
+// through xdg-decoration, a wl_seat that is a touch screen only, and outputs), sizes the window to
+// `windowPoints`, takes every frame at once, and sends the window's surface the touch events and
+// output entries a test asks for, as a compositor does when a finger touches the screen or a window
+// is dragged to another monitor. It serves on a thread of its own, on a socket in `runtimeFolder`
+// (XDG_RUNTIME_DIR's role).
 class WaylandTestCompositor {
  public:
   // Null, with the reason in `whyNot`, when it cannot serve.
