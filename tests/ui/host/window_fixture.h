@@ -20,7 +20,7 @@
 namespace ui::testing {
 
 // Tests that open a real window, under X11 (Xvfb) or Wayland (a nested weston, phoc), and drive it
-// with input. Where the compositor takes input from virtual devices (phoc), taps and keys go
+// with input. Where the compositor takes input from virtual devices (phoc), taps, wheel and keys go
 // through them, so the window gets them as it gets a person's, through wl_pointer and
 // wl_keyboard. Elsewhere (X11, weston) they are queued as SDL events, as the display server's
 // would be and as the native Wayland window makes them of the compositor's input. They run where
