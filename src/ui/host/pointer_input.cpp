@@ -95,4 +95,10 @@ void PointerInput::deliver(const SDL_Event& event, Size window, Runtime& runtime
   }
 }
 
+void PointerInput::cancelTouches(Runtime& runtime) {
+  if (source_ != Source::finger) return;
+  source_ = Source::none;
+  runtime.pointerCancel();
+}
+
 }  // namespace ui

@@ -40,6 +40,9 @@ class PointerInput {
   // long ago SDL received it (`now` on that clock and SDL's `ticks` now are the same instant).
   void deliver(const SDL_Event& event, Size window, Runtime& runtime, AnimationClock::TimePoint now,
                std::uint32_t ticks);
+  // The system took every touch for a gesture of its own: a finger's gesture ends without acting
+  // (Runtime::pointerCancel); the mouse's goes on.
+  void cancelTouches(Runtime& runtime);
 
  private:
   enum class Source { none, mouse, finger };

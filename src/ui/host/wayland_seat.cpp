@@ -235,10 +235,14 @@ struct WaylandSeat::Listeners {
   }
   static void touchFrame(void*, wl_touch*) {}
   static void touchCancel(void* data, wl_touch*) {
-    // The compositor took the touches for a gesture of its own: lift them where they are.
+    // The compositor took the touches for a gesture of its own: they end where they are, and what
+    // they were doing is not done (a finger resting on a button does not tap it).
     WaylandSeat& seat = self(data);
-    const std::map<std::int32_t, Point> lifted = std::exchange(seat.fingers_, {});
-    for (const auto& [id, at] : lifted) seat.finger(SDL_FINGERUP, id, at);
+    if (seat.fingers_.empty()) return;
+    seat.fingers_.clear();
+    SDL_Event event{};
+    event.type = touchesCancelledEvent();
+    push(event);
   }
   static void touchShape(void*, wl_touch*, std::int32_t, wl_fixed_t, wl_fixed_t) {}
   static void touchOrientation(void*, wl_touch*, std::int32_t, wl_fixed_t) {}
@@ -289,6 +293,11 @@ WaylandSeat::WaylandSeat(wl_seat* seat, wl_surface* surface, wl_compositor* comp
       scale_(std::move(scale)),
       xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
   wl_seat_add_listener(seat_, &Listeners::seat, this);
+}
+
+std::uint32_t WaylandSeat::touchesCancelledEvent() {
+  static const std::uint32_t type = SDL_RegisterEvents(1);
+  return type;
 }
 
 WaylandSeat::~WaylandSeat() {

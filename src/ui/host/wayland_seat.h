@@ -36,6 +36,10 @@ class WaylandSeat {
   WaylandSeat(const WaylandSeat&) = delete;
   WaylandSeat& operator=(const WaylandSeat&) = delete;
 
+  // The SDL event type the seat queues when the compositor takes every touch on the window for a
+  // gesture of its own (wl_touch.cancel), for which SDL has none: the touches end without acting.
+  static std::uint32_t touchesCancelledEvent();
+
   // The serial of the last input event, which requests such as setting the selection quote.
   std::uint32_t lastSerial() const { return serial_; }
   // When a held key repeats next, if one does.

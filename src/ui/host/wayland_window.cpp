@@ -69,6 +69,8 @@ struct WaylandWindow::State {
   wl_shm* shm = nullptr;
   xdg_wm_base* wmBase = nullptr;
   wl_seat* seatGlobal = nullptr;
+  std::uint32_t seatName = 0;  // the seat's global, bound once there is a surface
+  std::uint32_t seatOffered = 0;
   wl_data_device_manager* dataDeviceManager = nullptr;
   zxdg_decoration_manager_v1* decorationManager = nullptr;
   zwp_text_input_manager_v3* textInputManager = nullptr;
@@ -159,8 +161,12 @@ struct WaylandWindow::State {
 
   // Input, clipboard and input method through the seat, once there is one: a compositor may
   // announce it only when its first input device comes (phoc without devices).
+  // The seat is bound only then: it tells its capabilities right after the bind, and an event
+  // that comes before WaylandSeat listens is lost.
   void useSeat() {
-    if (seatGlobal == nullptr || surface == nullptr || seat) return;
+    if (seatName == 0 || surface == nullptr || seat) return;
+    seatGlobal = static_cast<wl_seat*>(wl_registry_bind(registry, seatName, &wl_seat_interface,
+                                                        std::min(seatOffered, seatVersion)));
     State* state = this;
     seat = std::make_unique<WaylandSeat>(
         seatGlobal, surface, compositor, shm, [state] { return state->size; },
@@ -195,8 +201,9 @@ struct WaylandWindow::State {
     } else if (kind == xdg_wm_base_interface.name && s.wmBase == nullptr) {
       s.wmBase = static_cast<xdg_wm_base*>(bind(&xdg_wm_base_interface, wmBaseVersion));
       xdg_wm_base_add_listener(s.wmBase, &wmBaseListener, data);
-    } else if (kind == wl_seat_interface.name && s.seatGlobal == nullptr) {
-      s.seatGlobal = static_cast<wl_seat*>(bind(&wl_seat_interface, seatVersion));
+    } else if (kind == wl_seat_interface.name && s.seatName == 0) {
+      s.seatName = name;
+      s.seatOffered = version;
       s.useSeat();
     } else if (kind == wl_data_device_manager_interface.name && s.dataDeviceManager == nullptr) {
       s.dataDeviceManager = static_cast<wl_data_device_manager*>(

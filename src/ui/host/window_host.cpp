@@ -20,6 +20,7 @@
 #include "ui/host/sdl_video.h"
 #include "ui/host/sdl_window_icon.h"
 #include "ui/host/wayland_choice.h"
+#include "ui/host/wayland_seat.h"
 #include "ui/host/wayland_services.h"
 #include "ui/host/wayland_window.h"
 
@@ -323,6 +324,8 @@ bool WindowHost::Native::dispatch(const SDL_Event& event) {
         platform::MainExecutor::shared().drain();
       } else if (event.type == events.frame) {
         services.frameEventHandled();
+      } else if (wayland && event.type == WaylandSeat::touchesCancelledEvent()) {
+        pointer.cancelTouches(runtime);
       }
       break;
   }

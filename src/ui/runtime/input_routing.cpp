@@ -119,6 +119,25 @@ void Runtime::pointerUp(Point point, PointerTime at) {
   hit->activate(point);
 }
 
+void Runtime::pointerCancel() {
+  const std::optional<PointerRouter::Release> release = pointer_.up(std::nullopt);
+  if (!release) return;
+  if (release->mode == PointerMode::sheetDrag) {
+    // Let go where the drag started, the sheet stays and springs back from where it was.
+    const std::optional<PresentationStack::ReleasedSheet> sheet = presentations_.releaseTopSheet(0);
+    update();
+    if (sheet) presentations_.settleSheet(sheet->key, sheet->releasedTop);
+    return;
+  }
+  // A list dragged, or caught while it moved, comes to rest: past an end it springs back.
+  const std::optional<Identity> list =
+      release->mode == PointerMode::scroll ? release->scrollView : release->caught;
+  if (!list) return;
+  if (Element* scroll = findScrollView(*list)) {
+    if (scrolls_.release(*scroll, 0)) markNeedsLayout();
+  }
+}
+
 void Runtime::scrollWheel(Point point, double dx, double dy) {
   update();
   Layer* layer = presentations_.topLayer();

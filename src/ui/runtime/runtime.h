@@ -102,6 +102,10 @@ class Runtime final : public BuildScope {
   void pointerDown(Point point, PointerTime at = std::nullopt);
   void pointerMoved(Point point, PointerTime at = std::nullopt);
   void pointerUp(Point point, PointerTime at = std::nullopt);
+  // The system took the pointer for a gesture of its own (a shell's swipe from the screen's
+  // edge): the gesture ends where it is and does nothing, as a finger resting before it lifts
+  // would not: no tap, no fling, and a dragged list or sheet settles from where it was.
+  void pointerCancel();
   void scrollWheel(Point point, double dx, double dy);
   void key(Key key, KeyModifiers modifiers = {});
   void textInput(const std::string& text);

@@ -123,6 +123,22 @@ TEST_F(PointerInputTest, ASecondFingerOrTheMouseIsIgnoredWhileOneFingerIsDown) {
   EXPECT_EQ(*taps, 1) << "the first finger's tap lands, nothing else moved or lifted it";
 }
 
+TEST_F(PointerInputTest, CancelledTouchesEndWithoutATapAndLeaveTheMouseAlone) {
+  const Point at = button();
+  run({finger(SDL_FINGERDOWN, at)});
+  input.cancelTouches(driver.runtime());
+  run({finger(SDL_FINGERUP, at)});
+  EXPECT_EQ(*taps, 0) << "the cancelled finger taps nothing, even lifting afterwards";
+  run({finger(SDL_FINGERDOWN, at, 9), finger(SDL_FINGERUP, at, 9)});
+  EXPECT_EQ(*taps, 1) << "the next finger counts";
+
+  // A cancel of touches while the mouse button is down leaves its click to land.
+  run({mouseButton(SDL_MOUSEBUTTONDOWN, at)});
+  input.cancelTouches(driver.runtime());
+  run({mouseButton(SDL_MOUSEBUTTONUP, at)});
+  EXPECT_EQ(*taps, 2);
+}
+
 TEST_F(PointerInputTest, ATouchDragScrollsAndFlingsAsTheMouseDoes) {
   // A list long enough to scroll, flicked up by a finger and then by the mouse.
   struct List {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <time.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <chrono>
 #include <functional>
@@ -20,10 +21,12 @@
 namespace ui::testing {
 
 // Tests that open a real window, under X11 (Xvfb) or Wayland (a nested weston, phoc), and drive it
-// with events queued as the display server's would be: SDL's events, which the native Wayland
-// window makes of the compositor's input too. They run where a display is available (for example
-// under `xvfb-run -a`) and are skipped elsewhere, including under ctest, which sets SDL's dummy
-// driver.
+// with input. Where the compositor takes input from virtual devices (phoc), taps, wheel and keys go
+// through them, so the window gets them as it gets a person's, through wl_pointer and
+// wl_keyboard. Elsewhere (X11, weston) they are queued as SDL events, as the display server's
+// would be and as the native Wayland window makes them of the compositor's input. They run where
+// a display is available (for example under `xvfb-run -a`) and are skipped elsewhere, including
+// under ctest, which sets SDL's dummy driver.
 class WindowFixture : public ::testing::Test {
  protected:
   static constexpr std::string_view applicationId = "org.example.WindowHostTest";
@@ -32,7 +35,7 @@ class WindowFixture : public ::testing::Test {
   // and refuses connections for a moment, which would fail the next test's window.
   static void SetUpTestSuite() {
     display_ = WindowDisplay::start(applicationId);
-    if (display_ && WindowHost::opensNativeWaylandWindows()) seat_ = WaylandTestSeat::ensure();
+    if (display_ && WindowHost::opensNativeWaylandWindows()) seat_ = WaylandTestSeat::connect();
   }
   static void TearDownTestSuite() {
     display_.reset();
@@ -99,7 +102,14 @@ class WindowFixture : public ::testing::Test {
 
   void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
+  // Whether taps and keys go through the compositor's virtual devices.
+  static bool injectsInput() { return seat_ && seat_->injects(); }
+
   void click(Point at) {
+    if (injectsInput()) {
+      seat_->tap(at);
+      return;
+    }
     for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
       SDL_Event event{};
       event.button.type = type;
@@ -113,6 +123,24 @@ class WindowFixture : public ::testing::Test {
     }
   }
 
+  // Turns the mouse wheel over `at` by `notches`, positive toward the person: what lies below
+  // comes into view.
+  void turnWheel(Point at, int notches) {
+    if (injectsInput()) {
+      seat_->turnWheel(at, notches);
+      return;
+    }
+    SDL_Event event{};
+    event.wheel.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = host_->windowID();
+    event.wheel.y = -notches;  // SDL's positive y reveals what lies above
+    event.wheel.preciseY = static_cast<float>(-notches);
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    event.wheel.mouseX = static_cast<int>(at.x);
+    event.wheel.mouseY = static_cast<int>(at.y);
+    push(event);
+  }
+
   void clickOn(std::string_view text) {
     const std::optional<TreeNode> target = node(text);
     ASSERT_TRUE(target) << text;
@@ -120,6 +148,14 @@ class WindowFixture : public ::testing::Test {
   }
 
   void press(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+    if (injectsInput()) {
+      const KeyModifiers held{.shift = (modifiers & KMOD_SHIFT) != 0,
+                              .ctrl = (modifiers & KMOD_CTRL) != 0,
+                              .alt = (modifiers & KMOD_ALT) != 0,
+                              .logo = (modifiers & KMOD_GUI) != 0};
+      ASSERT_TRUE(seat_->press(keysymFor(key), held)) << SDL_GetKeyName(key);
+      return;
+    }
     SDL_Event event{};
     event.key.type = SDL_KEYDOWN;
     event.key.windowID = host_->windowID();
@@ -129,12 +165,48 @@ class WindowFixture : public ::testing::Test {
     push(event);
   }
 
+  // Types `text` key by key where keys are injected and the keymap has every character; other
+  // text (accented letters on a US keymap) arrives as an input method's would.
   void typeText(const char* text) {
+    if (injectsInput() && seat_->type(text)) return;
     SDL_Event event{};
     event.text.type = SDL_TEXTINPUT;
     event.text.windowID = host_->windowID();
     SDL_strlcpy(event.text.text, text, sizeof event.text.text);
     push(event);
+  }
+
+  // The keysym of the key SDL names `key`: its editing keys, and printable ASCII as itself.
+  static std::uint32_t keysymFor(SDL_Keycode key) {
+    switch (key) {
+      case SDLK_BACKSPACE:
+        return XKB_KEY_BackSpace;
+      case SDLK_TAB:
+        return XKB_KEY_Tab;
+      case SDLK_RETURN:
+        return XKB_KEY_Return;
+      case SDLK_KP_ENTER:
+        return XKB_KEY_KP_Enter;
+      case SDLK_ESCAPE:
+        return XKB_KEY_Escape;
+      case SDLK_DELETE:
+        return XKB_KEY_Delete;
+      case SDLK_HOME:
+        return XKB_KEY_Home;
+      case SDLK_END:
+        return XKB_KEY_End;
+      case SDLK_LEFT:
+        return XKB_KEY_Left;
+      case SDLK_RIGHT:
+        return XKB_KEY_Right;
+      case SDLK_UP:
+        return XKB_KEY_Up;
+      case SDLK_DOWN:
+        return XKB_KEY_Down;
+      default:
+        // SDL's keycodes of printable ASCII keys are their characters, as are Latin-1 keysyms.
+        return static_cast<std::uint32_t>(key);
+    }
   }
 
   std::unique_ptr<WindowHost> host_;

@@ -301,15 +301,7 @@ TEST_F(WindowHostTest, ClicksAndKeysReachTheViewsAndTheClipboard) {
 
 TEST_F(WindowHostTest, WheelScrollsInThePlatformDirection) {
   const double top = node("Row 0")->frame.y();
-  SDL_Event event{};
-  event.wheel.type = SDL_MOUSEWHEEL;
-  event.wheel.windowID = host_->windowID();
-  event.wheel.y = -1;  // toward the user: reveal what lies below
-  event.wheel.preciseY = -1;
-  event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-  event.wheel.mouseX = 200;
-  event.wheel.mouseY = 400;
-  push(event);
+  turnWheel({200, 400}, 1);  // toward the user: reveal what lies below
   ASSERT_TRUE(pumpUntil([&] { return node("Row 0")->frame.y() != top; }));
   EXPECT_DOUBLE_EQ(node("Row 0")->frame.y(), top - 40);
 }

@@ -131,6 +131,38 @@ TEST_F(KineticScroll, AFingerThatRestsBeforeLiftingDoesNotFling) {
   EXPECT_DOUBLE_EQ(offset(), 200);
 }
 
+TEST_F(KineticScroll, ACancelledTouchNeitherTapsNorFlings) {
+  Runtime& runtime = driver.runtime();
+  // A finger resting on a row when the system takes it: the row is not tapped.
+  runtime.pointerDown({200, 20}, now());
+  advance(milliseconds(50));
+  runtime.pointerCancel();
+  driver.host().frame();
+  EXPECT_EQ((*taps)[0], 0);
+
+  // A fast drag taken midway: the list stays where the finger left it, without flinging on.
+  runtime.pointerDown({200, 700}, now());
+  double y = 700;
+  for (int t = 10; t <= 100; t += 10) {
+    advance(milliseconds(10));
+    y -= 25;  // 2500 points per second
+    runtime.pointerMoved({200, y}, now());
+  }
+  runtime.pointerCancel();
+  driver.host().frame();
+  const double left = offset();
+  EXPECT_GT(left, 200) << "the drag itself moved the list";
+  advance(milliseconds(1000));
+  EXPECT_DOUBLE_EQ(offset(), left) << "no fling";
+
+  // The next touch is a touch of its own: a tap taps.
+  const double rowY = std::ceil(left / rowHeight) * rowHeight - left + rowHeight / 2;
+  runtime.pointerDown({200, rowY}, now());
+  runtime.pointerUp({200, rowY}, now());
+  driver.host().frame();
+  EXPECT_EQ((*taps)[static_cast<size_t>(std::ceil(left / rowHeight))], 1);
+}
+
 TEST_F(KineticScroll, AFlingIntoAnEndStretchesPastItAndSpringsBackExactlyToIt) {
   const struct {
     const char* end;

@@ -101,6 +101,23 @@ TEST(SheetPresentation, ContentTallerThanTheSheetKeepsItsTopAtTheSheetsTop) {
   }
 }
 
+TEST(SheetPresentation, ADragTheSystemTookLeavesTheSheetWhereItRested) {
+  TestDriver driver(SheetHost{false, {SheetDetent::medium, SheetDetent::large}});
+  ASSERT_TRUE(driver.tap("Open"));
+  const Rect sheet = driver.topLayer().frame;
+  Runtime& runtime = driver.runtime();
+  // Far enough down to dismiss it, had the finger lifted there.
+  runtime.pointerDown({200, sheet.y() + 20});
+  runtime.pointerMoved({200, sheet.y() + 300});
+  runtime.pointerMoved({200, sheet.y() + 600});
+  runtime.pointerCancel();
+  driver.tree();
+  EXPECT_EQ(driver.topLayer().kind, Layer::Kind::sheet);
+  EXPECT_EQ(driver.topLayer().detent, SheetDetent::medium);
+  EXPECT_EQ(driver.topLayer().frame, sheet) << "the sheet springs back";
+  EXPECT_TRUE(driver.find("Sheet body"));
+}
+
 struct AlertHost {
   State<std::optional<std::string>> notice;
   State<int> serial{0};
