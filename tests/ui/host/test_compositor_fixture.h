@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host_pumping.h"
 #include "support/scoped_environment.h"
 #include "ui/host/window_host.h"
 #include "ui/ui.h"
@@ -55,24 +56,8 @@ class TestCompositorFixture : public ::testing::Test {
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
 
-  // Runs the host until `done` holds, for at most a few seconds.
-  bool pumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      host_->runFor(std::chrono::milliseconds(10));
-    }
-    return true;
-  }
-
-  std::optional<TreeNode> node(std::string_view text) {
-    for (const TreeLayer& layer : host_->runtime().tree()) {
-      for (const TreeNode& n : layer.nodes) {
-        if (n.text == text) return n;
-      }
-    }
-    return std::nullopt;
-  }
+  bool pumpUntil(const std::function<bool()>& done) { return pumpHostUntil(*host_, done); }
+  std::optional<TreeNode> node(std::string_view text) { return findNode(*host_, text); }
 
   std::string folder_;
   std::unique_ptr<WaylandTestCompositor> compositor_;

@@ -28,8 +28,7 @@
 #include "support/temporary_folder.h"
 #include "ui/host/wayland_decor_plugins.h"
 #include "ui/ui.h"
-#include "window_fixture.h"
-#include "window_pixels.h"
+#include "window_pixels_fixture.h"
 
 namespace ui {
 namespace {
@@ -192,7 +191,7 @@ struct FramedPage {
   View body() const { return VStack({Text("Framed content"), Spacer()}).padding(20); }
 };
 
-class WindowHostDecorationsTest : public testing::WindowFixture {
+class WindowHostDecorationsTest : public testing::WindowPixelsFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
@@ -210,19 +209,6 @@ class WindowHostDecorationsTest : public testing::WindowFixture {
            "libdecor-0-plugin-1-cairo)";
   }
 
-  // Opens `root` and finds its content on the compositor's output.
-  void openAndFind(View root, std::string title) {
-    ASSERT_NO_FATAL_FAILURE(open(std::move(root), std::move(title)));
-    std::string whyNot;
-    pixels_ = testing::WindowPixels::forWindow(host_->nativeWindow(), whyNot);
-    ASSERT_TRUE(pixels_) << whyNot;
-    SDL_ShowCursor(SDL_DISABLE);
-    ASSERT_TRUE(pumpUntil([&] {
-      host_->runFor(50ms);
-      return pixels_->find(expected());
-    })) << "the window's content is nowhere on the screen";
-  }
-
   // Opens a page in a window whose title bar shows whole: weston places a new window anywhere
   // below its panel, the content's top edge, so the bar above may lie under the panel; such a
   // window is opened again, to be placed elsewhere.
@@ -234,12 +220,6 @@ class WindowHostDecorationsTest : public testing::WindowFixture {
       if (screen->window.y >= pixels(shellPanelHeight + titleBarHeight) || attempt == 10) return;
       host_.reset();
     }
-  }
-
-  WindowImage expected() {
-    const SurfaceHandle image =
-        testsupport::freshRender(host_->runtime().displayList(), host_->scale());
-    return WindowImage::fromSurface(image.get());
   }
 
   int pixels(int points) const { return static_cast<int>(points * host_->scale()); }
@@ -318,8 +298,6 @@ class WindowHostDecorationsTest : public testing::WindowFixture {
     }
     around.writePng((std::filesystem::path(::testing::TempDir()) / name).string());
   }
-
-  std::unique_ptr<testing::WindowPixels> pixels_;
 };
 
 TEST_F(WindowHostDecorationsTest, CompositorThatDrawsFramesLeavesLibdecorsPluginUnloaded) {

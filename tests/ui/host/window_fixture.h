@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host_pumping.h"
 #include "ui/host/sdl_video.h"
 #include "ui/host/window_host.h"
 #include "ui/ui.h"
@@ -81,24 +82,8 @@ class WindowFixture : public ::testing::Test {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
   }
 
-  // Runs the host until `done` holds, for at most a few seconds.
-  bool pumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      host_->runFor(std::chrono::milliseconds(10));
-    }
-    return true;
-  }
-
-  std::optional<TreeNode> node(std::string_view text) {
-    for (const TreeLayer& layer : host_->runtime().tree()) {
-      for (const TreeNode& n : layer.nodes) {
-        if (n.text == text || n.placeholder == text) return n;
-      }
-    }
-    return std::nullopt;
-  }
+  bool pumpUntil(const std::function<bool()>& done) { return pumpHostUntil(*host_, done); }
+  std::optional<TreeNode> node(std::string_view text) { return findNode(*host_, text); }
 
   void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 

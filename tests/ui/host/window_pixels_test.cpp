@@ -18,8 +18,7 @@
 #include "support/frame_pixels.h"
 #include "ui/core/system_metrics.h"
 #include "ui/ui.h"
-#include "window_fixture.h"
-#include "window_pixels.h"
+#include "window_pixels_fixture.h"
 
 namespace ui {
 namespace {
@@ -83,32 +82,8 @@ std::uint32_t rgbOf(Color color) {
   return channel(color.red) << 16 | channel(color.green) << 8 | channel(color.blue);
 }
 
-class WindowHostPixelsTest : public testing::WindowFixture {
+class WindowHostPixelsTest : public testing::WindowPixelsFixture {
  protected:
-  // Opens `root` and finds its window among the display server's pixels.
-  void openAndRead(View root, std::string title) {
-    ASSERT_NO_FATAL_FAILURE(open(std::move(root), std::move(title)));
-    std::string whyNot;
-    pixels_ = testing::WindowPixels::forWindow(host_->nativeWindow(), whyNot);
-    ASSERT_TRUE(pixels_) << whyNot;
-    // A compositor draws the pointer into its output, over the window it hovers: hidden, it is
-    // not taken for the window's own pixels.
-    SDL_ShowCursor(SDL_DISABLE);
-    // A compositor may still be bringing the window in (weston zooms it up); look again a little
-    // later until it shows the frame drawn.
-    ASSERT_TRUE(pumpUntil([&] {
-      host_->runFor(50ms);
-      return pixels_->find(expected());
-    })) << "the window's frame is nowhere on the screen";
-  }
-
-  // The runtime's current frame drawn afresh at the window's density.
-  WindowImage expected() {
-    const SurfaceHandle image =
-        testsupport::freshRender(host_->runtime().displayList(), host_->scale());
-    return WindowImage::fromSurface(image.get());
-  }
-
   // Lets the host handle what was queued and finish any motion, then reads the screen, noting
   // the runtime's frame of that moment. A blinking caret's frame follows the clock: where it
   // showed or hid while the screen was read, the frame is whichever of the two the screen shows.
@@ -154,7 +129,6 @@ class WindowHostPixelsTest : public testing::WindowFixture {
   // Counts of changed pixels go into the test's XML report (--gtest_output=xml).
   void report(const std::string& what, int pixels) { RecordProperty(what, pixels); }
 
-  std::unique_ptr<testing::WindowPixels> pixels_;
   WindowImage current_;  // the runtime's frame when the screen was last read
 };
 
@@ -162,7 +136,7 @@ class WindowHostPixelsTest : public testing::WindowFixture {
 constexpr double ringReach = 6;
 
 TEST_F(WindowHostPixelsTest, TabDrawsTheFocusRingAndASecondTabMovesIt) {
-  ASSERT_NO_FATAL_FAILURE(openAndRead(AppearancePage{}, "Focus ring"));
+  ASSERT_NO_FATAL_FAILURE(openAndFind(AppearancePage{}, "Focus ring"));
   const WindowImage unfocused = shownAfterSettling();
   const PixelBox back = box("Back", ringReach);
   const PixelBox toggle = box("Light appearance", ringReach);
@@ -190,7 +164,7 @@ TEST_F(WindowHostPixelsTest, TabDrawsTheFocusRingAndASecondTabMovesIt) {
 }
 
 TEST_F(WindowHostPixelsTest, ReturnOnTheAppearanceToggleTurnsThePageLight) {
-  ASSERT_NO_FATAL_FAILURE(openAndRead(AppearancePage{}, "Appearance"));
+  ASSERT_NO_FATAL_FAILURE(openAndFind(AppearancePage{}, "Appearance"));
   // Below the controls, nothing but the window's background.
   const PixelBox page = PixelBox::around({{0, 500}, {390, 300}}, host_->scale());
   const int pagePixels = page.width * page.height;
@@ -213,7 +187,7 @@ TEST_F(WindowHostPixelsTest, ReturnOnTheAppearanceToggleTurnsThePageLight) {
 }
 
 TEST_F(WindowHostPixelsTest, EscapeClosesASheet) {
-  ASSERT_NO_FATAL_FAILURE(openAndRead(SheetPage{}, "Sheet"));
+  ASSERT_NO_FATAL_FAILURE(openAndFind(SheetPage{}, "Sheet"));
   const WindowImage page = shownAfterSettling();
   clickOn("Present");
   ASSERT_TRUE(pumpUntil([&] { return node("Presented").has_value(); }));
@@ -232,7 +206,7 @@ TEST_F(WindowHostPixelsTest, EscapeClosesASheet) {
 }
 
 TEST_F(WindowHostPixelsTest, TypingInAFieldShowsTheCharacters) {
-  ASSERT_NO_FATAL_FAILURE(openAndRead(AppearancePage{}, "Typing"));
+  ASSERT_NO_FATAL_FAILURE(openAndFind(AppearancePage{}, "Typing"));
   clickOn("Name");
   ASSERT_TRUE(pumpUntil([] { return SDL_IsTextInputActive() == SDL_TRUE; }));
   const WindowImage empty = shownAfterSettling();
@@ -271,7 +245,7 @@ TEST_F(WindowHostPixelsTest, ATasksResultShowsWithoutInput) {
     }
     ~Release() { (*this)(); }
   } release{finish};
-  ASSERT_NO_FATAL_FAILURE(openAndRead(LoadingPage{&worker, finish.get_future().share()}, "Task"));
+  ASSERT_NO_FATAL_FAILURE(openAndFind(LoadingPage{&worker, finish.get_future().share()}, "Task"));
   const WindowImage loading = shownAfterSettling();
   ASSERT_TRUE(node("Loading")) << "the result comes later";
   // Letters may reach a little past their line's box.
