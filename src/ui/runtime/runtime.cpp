@@ -10,7 +10,8 @@
 namespace ui {
 
 Runtime::Runtime(View root, HostServices& services)
-    : root_(std::move(root)),
+    : PartsBuildScope(store_, presentations_),
+      root_(std::move(root)),
       services_(services),
       store_([this] { invalidate(); }),
       presentations_(services, [this] { invalidate(); }),

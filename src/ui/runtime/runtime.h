@@ -15,6 +15,7 @@
 #include "ui/runtime/focus_controller.h"
 #include "ui/runtime/host_services.h"
 #include "ui/runtime/layer.h"
+#include "ui/runtime/parts_build_scope.h"
 #include "ui/runtime/pointer_router.h"
 #include "ui/runtime/presentation_stack.h"
 #include "ui/runtime/scroll_motion.h"
@@ -28,7 +29,7 @@ namespace ui {
 // state store, the presentation stack, the pointer router, scroll motion and keyboard focus) and
 // owns the frame loop: what changed is marked by kind (a rebuild, a new layout, a repaint) and the
 // host's loop brings the tree up to date and draws. Main thread only.
-class Runtime final : public BuildScope {
+class Runtime final : public PartsBuildScope {
  public:
   Runtime(View root, HostServices& services);
   ~Runtime();
@@ -121,41 +122,11 @@ class Runtime final : public BuildScope {
 
   HostServices& services() { return services_; }
 
-  // --- BuildScope: for views and elements while building ------------------------------------
+  // --- BuildScope: for views and elements while building (the rest: PartsBuildScope) --------
 
-  void enterComposite(Identity id, const void* base, size_t size, const char* typeName) override {
-    store_.enterComposite(id, base, size, typeName);
-  }
-  void leaveComposite() override { store_.leaveComposite(); }
-  std::shared_ptr<detail::StateSlotBase> stateSlot(
-      const void* member, std::type_index type,
-      const std::function<std::shared_ptr<detail::StateSlotBase>()>& make) override {
-    return store_.stateSlot(member, type, make);
-  }
-  bool isStateMember(const void* member) const override { return store_.isStateMember(member); }
-
-  void registerAppear(Identity id, std::function<void()> action) override {
-    store_.registerAppear(id, std::move(action));
-  }
-  void registerTask(Identity id, const std::string& taskId, TaskWork work) override {
-    store_.registerTask(id, taskId, std::move(work));
-  }
-  void registerSheet(Identity presenter, Binding<bool> isPresented,
-                     std::function<View()> content) override {
-    presentations_.registerSheet(presenter, std::move(isPresented), std::move(content));
-  }
-  void registerAlert(Identity presenter, AlertContent alert,
-                     std::function<void()> onDismiss) override {
-    presentations_.registerAlert(presenter, std::move(alert), std::move(onDismiss));
-  }
-  void registerInteractive(Element* element) override { store_.registerInteractive(element); }
-  void setPreferredColorScheme(ColorScheme scheme) override {
-    presentations_.setPreferredColorScheme(scheme);
-  }
   void retain(View view) override { retained_.push_back(std::move(view)); }
 
   void openURL(const std::string& url) override { services_.openURL(url); }
-  void openShare(std::string url) override { presentations_.openShare(std::move(url)); }
   void closeShare() { presentations_.closeShare(); }
 
   // --- ElementHost: for built elements -------------------------------------------------------
@@ -173,9 +144,6 @@ class Runtime final : public BuildScope {
   Element* interactiveElement(Identity id) const { return store_.interactiveElement(id); }
 
  private:
-  std::any& elementSlot(Identity id, std::type_index type) override {
-    return store_.elementSlot(id, type);
-  }
   // One build of every layer, the state and actions it leaves, then its layout.
   std::vector<std::function<void()>> build();
   // advanceAnimations() without marking the frame owed.

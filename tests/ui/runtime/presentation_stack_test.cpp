@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/core/system_metrics.h"
+#include "ui/runtime/parts_build_scope.h"
 #include "ui/runtime/state_store.h"
 #include "ui/ui.h"
 
@@ -19,10 +20,12 @@ constexpr Size phone{390, 844};
 
 // The presentation stack with a state store and nothing else around it: the build scope its
 // layers are built in, and a page whose sheet is presented while `shown` holds.
-class StackScope final : public BuildScope {
+class StackScope final : public PartsBuildScope {
  public:
   explicit StackScope(std::vector<SheetDetent> detents)
-      : detents_(std::move(detents)), stack_(services_, [this] { ++invalidations; }) {
+      : PartsBuildScope(store_, stack_),
+        detents_(std::move(detents)),
+        stack_(services_, [this] { ++invalidations; }) {
     stack_.setWindowSize(phone);
   }
 
@@ -52,37 +55,8 @@ class StackScope final : public BuildScope {
     return nullptr;
   }
 
-  void enterComposite(Identity id, const void* base, size_t size, const char* name) override {
-    store_.enterComposite(id, base, size, name);
-  }
-  void leaveComposite() override { store_.leaveComposite(); }
-  std::shared_ptr<detail::StateSlotBase> stateSlot(
-      const void* member, std::type_index type,
-      const std::function<std::shared_ptr<detail::StateSlotBase>()>& make) override {
-    return store_.stateSlot(member, type, make);
-  }
-  bool isStateMember(const void* member) const override { return store_.isStateMember(member); }
-  void registerAppear(Identity id, std::function<void()> action) override {
-    store_.registerAppear(id, std::move(action));
-  }
-  void registerTask(Identity id, const std::string& taskId, TaskWork work) override {
-    store_.registerTask(id, taskId, std::move(work));
-  }
-  void registerSheet(Identity presenter, Binding<bool> isPresented,
-                     std::function<View()> content) override {
-    stack_.registerSheet(presenter, std::move(isPresented), std::move(content));
-  }
-  void registerAlert(Identity presenter, AlertContent alert,
-                     std::function<void()> onDismiss) override {
-    stack_.registerAlert(presenter, std::move(alert), std::move(onDismiss));
-  }
-  void registerInteractive(Element* element) override { store_.registerInteractive(element); }
-  void setPreferredColorScheme(ColorScheme scheme) override {
-    stack_.setPreferredColorScheme(scheme);
-  }
   void retain(View view) override { retained_.push_back(std::move(view)); }
   void openURL(const std::string&) override {}
-  void openShare(std::string url) override { stack_.openShare(std::move(url)); }
   Size windowSize() const override { return phone; }
   bool isPressed(Identity) const override { return false; }
   bool isFocused(Identity) const override { return false; }
@@ -94,9 +68,6 @@ class StackScope final : public BuildScope {
   void invalidate() override { ++invalidations; }
 
  private:
-  std::any& elementSlot(Identity id, std::type_index type) override {
-    return store_.elementSlot(id, type);
-  }
   std::vector<SheetDetent> detents_;
   RecordingServices services_;
   StateStore store_{[this] { ++invalidations; }};
