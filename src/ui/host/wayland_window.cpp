@@ -153,6 +153,10 @@ struct WaylandWindow::State {
     pushWindowEvent(SDL_WINDOWEVENT_DISPLAY_CHANGED);
   }
 
+  // The frame's size in device pixels: the window's points at the scale it is drawn at.
+  int pixelWidth() const { return pointsOf(size.width) * knownScale; }
+  int pixelHeight() const { return pointsOf(size.height) * knownScale; }
+
   void setSize(Size next) {
     if (next == size) return;
     size = next;
@@ -429,8 +433,7 @@ bool WaylandWindow::readyForFrame() {
   if (!s.configured || s.broken) return false;
   const bool due = s.frameCallback == nullptr ||
                    std::chrono::steady_clock::now() - s.frameShownAt >= framePatience;
-  s.bufferWaiting = due && !s.frames->hasFreeBuffer(pointsOf(s.size.width) * s.knownScale,
-                                                    pointsOf(s.size.height) * s.knownScale);
+  s.bufferWaiting = due && !s.frames->hasFreeBuffer(s.pixelWidth(), s.pixelHeight());
   s.frameWaiting = !due || s.bufferWaiting;
   return !s.frameWaiting;
 }
@@ -439,8 +442,8 @@ bool WaylandWindow::draw(const DisplayList& list) {
   State& s = *state_;
   if (!readyForFrame()) return false;
   const int scale = s.knownScale;
-  const int width = pointsOf(s.size.width) * scale;
-  const int height = pointsOf(s.size.height) * scale;
+  const int width = s.pixelWidth();
+  const int height = s.pixelHeight();
   bool holdsLastFrame = false;
   cairo_surface_t* const target = s.frames->nextFrame(width, height, holdsLastFrame);
   if (target == nullptr) return false;
